@@ -1,0 +1,104 @@
+#include "engine/mendun.h"
+
+#include "engine/schema.h"
+#include "platform/table.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+namespace vx {
+
+QString MendDBPath;
+int MendLanguage = 0;
+
+namespace {
+ElementButtonSource *picker = nullptr;
+// The shared table of the lookups, made on the first lookup that needs it.
+Table *elementTable = nullptr;
+bool elementTableCreated = false;
+} // namespace
+
+void SetMendPicker(ElementButtonSource *p) { picker = p; }
+ElementButtonSource *MendPicker() { return picker; }
+
+void InitMendUn()
+{
+    MendDBPath.clear();
+    MendLanguage = 0;
+}
+
+void ReleaseElementTable()
+{
+    delete elementTable;
+    elementTable = nullptr;
+    elementTableCreated = false;
+}
+
+QString RemoveSpaces(const QString &text)
+{
+    QString s = text;
+    s.remove(QLatin1Char(' '));
+    return s;
+}
+
+void OpenElementTable(bool rewind)
+{
+    if (!elementTableCreated) {
+        elementTableCreated = true;
+        elementTable = new Table(QCoreApplication::instance());
+        QObject::connect(elementTable, &QObject::destroyed, [] { elementTable = nullptr; });
+        elementTable->setDatabaseName(MendDBPath);
+        elementTable->setTableName(MendelevDBName);
+        elementTable->setReadOnly(true);
+        // A failure leaves the table made but closed: every later lookup
+        // through it then fails on the closed table.
+        elementTable->Open();
+        return;
+    }
+    if (!elementTable)
+        throw DatabaseError(QStringLiteral("The element table is gone"));
+    if (rewind)
+        elementTable->First();
+}
+
+QString ElementSymbol(int number)
+{
+    if (picker) {
+        if (number < 0 || number > picker->ElementCount())
+            return QStringLiteral("--");
+        if (number == 0)
+            return {};
+        return RemoveSpaces(picker->ElementButtonCaption(number));
+    }
+    if (number < 0)
+        return QStringLiteral("--");
+    if (number == 0)
+        return {};
+    OpenElementTable(false);
+    // A closed table (failed open) raises here.
+    if (elementTable->FindKey({number}) && elementTable->FieldByName(QStringLiteral("Number")).AsInteger() == number)
+        return RemoveSpaces(elementTable->FieldByName(QStringLiteral("Element")).AsString());
+    return QStringLiteral("--");
+}
+
+int ElementNumber(const QString &symbol)
+{
+    if (symbol.isEmpty())
+        return 0;
+    const QString key = RemoveSpaces(symbol);
+    if (picker) {
+        for (int i = 1; i <= picker->ElementCount(); ++i)
+            if (RemoveSpaces(picker->ElementButtonCaption(i)) == key)
+                return i;
+        return -1;
+    }
+    OpenElementTable(true);
+    Table &t = *elementTable;
+    Field &element = t.FieldByName(QStringLiteral("Element"));
+    for (; !t.Eof(); t.Next())
+        if (RemoveSpaces(element.AsString()) == key)
+            return t.FieldByName(QStringLiteral("Number")).AsInteger();
+    return -1;
+}
+
+} // namespace vx

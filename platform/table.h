@@ -1,0 +1,197 @@
+#pragma once
+// A table component over one SQLite file holding one table, with the cursor
+// behaviour the program's windows rely on: walking in primary index order,
+// finding by key, editing the current record and posting it, and conversions
+// between the field types.  Every value is bound, never pasted into SQL.
+
+#include <QList>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <stdexcept>
+
+namespace vx {
+
+// Raised when the database cannot do what was asked: a missing or damaged
+// file, an operation on a closed table, a write to a read-only table, an
+// unknown field name.
+class DatabaseError : public std::runtime_error {
+public:
+    explicit DatabaseError(const QString &message)
+        : std::runtime_error(message.toStdString()), m_message(message) {}
+    QString message() const { return m_message; }
+private:
+    QString m_message;
+};
+
+// Raised when a field's text cannot be read as the number asked for, or a
+// value does not fit the field.
+class ConversionError : public DatabaseError {
+public:
+    using DatabaseError::DatabaseError;
+};
+
+enum class FieldType {
+    String,   // text of at most `size` characters
+    SmallInt, // 16-bit signed
+    Integer,  // 32-bit signed
+    Float,    // 8-byte real
+    Boolean,  // logical
+};
+
+struct FieldDef {
+    QString name;
+    FieldType type = FieldType::String;
+    int size = 0; // characters, string fields only
+};
+
+class Table;
+
+// One field of the current record.  Reading a blank field gives the empty
+// text, 0, 0.0 or false.  Writing needs the table in edit or insert state.
+class Field {
+public:
+    QString name() const { return m_def.name; }
+    FieldType type() const { return m_def.type; }
+    int size() const { return m_def.size; }
+
+    bool IsNull() const;
+    QString AsString() const;
+    int AsInteger() const;
+    double AsFloat() const;
+    bool AsBoolean() const;
+
+    void setAsString(const QString &value);
+    void setAsInteger(qint64 value);
+    void setAsFloat(double value);
+    void setAsBoolean(bool value);
+    void Clear();
+
+private:
+    friend class Table;
+    Field(Table *table, int index, FieldDef def) : m_table(table), m_index(index), m_def(std::move(def)) {}
+    QVariant &raw() const;
+    void store(const QVariant &value);
+    Table *m_table;
+    int m_index;
+    FieldDef m_def;
+};
+
+class Table : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+
+    explicit Table(QObject *parent = nullptr);
+    ~Table() override;
+
+    // Folder and file name; an empty folder means the current folder.
+    void setDatabaseName(const QString &folder) { m_folder = folder; }
+    QString DatabaseName() const { return m_folder; }
+    void setTableName(const QString &fileName) { m_fileName = fileName; }
+    QString TableName() const { return m_fileName; }
+    // The folder joined with the file name (the name alone for an empty folder).
+    QString FilePath() const;
+    // Set before opening; a read-only table never writes.
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    bool ReadOnly() const { return m_readOnly; }
+
+    // Opens the file; a missing file or one that is no table raises a
+    // DatabaseError and creates nothing.  A freshly opened table stands on
+    // its first record.
+    void Open();
+    void Close();
+    bool Active() const { return m_state != State::Inactive; }
+    State state() const { return m_state; }
+
+    // Cursor: a pending edit or insert is posted when the cursor moves.
+    void First();
+    void Next();
+    bool Eof() const { return m_eof; }
+    bool IsEmpty() const { return m_rowId == 0 && m_values.isEmpty(); }
+    // Finds the first record, in index order, whose first index field equals
+    // keyValues[0] (further values narrow on the following index fields).
+    // On failure the cursor stays where it was and the result is false.
+    bool FindKey(const QVariantList &keyValues);
+    // Re-reads the current record from the file.
+    void Refresh();
+    int RecordCount() const;
+
+    void Edit();
+    void Insert();
+    void Post();
+    void Cancel();
+    void Delete();
+    // Adds and posts at once a record whose first field is `firstValue` and
+    // whose other fields are blank; the cursor then stands on it.
+    void InsertRecord(const QVariant &firstValue);
+
+    // Several posts in one transaction: StartTransaction, posts, Commit.
+    void StartTransaction();
+    void Commit();
+    void Rollback();
+    bool InTransaction() const { return m_inTransaction; }
+
+    Field &FieldByName(const QString &name);
+    Field *FindField(const QString &name);
+    const QList<FieldDef> &Fields() const { return m_defs; }
+    QStringList FieldNames() const;
+    // The fields of the primary index, in order.
+    QStringList IndexFields() const { return m_indexFields; }
+    // Identity of the current record (the row id), 0 when there is none.
+    qint64 RowId() const { return m_rowId; }
+
+    // Makes a new table file with these fields and primary index.  A field
+    // named in `autoIncrement` becomes the row identity, assigned by the table
+    // and never reused.  Used by the build of the shipped tables and by tests.
+    static void CreateFile(const QString &path, const QString &tableName, const QList<FieldDef> &fields,
+                           const QStringList &indexFields, const QString &autoIncrement = {});
+
+signals:
+    // The cursor moved to another record, or the current one was re-read.
+    void recordChanged();
+    void stateChanged();
+    // Right before a post writes the record: data-aware controls write their
+    // pending text into the fields here.
+    void beforePost();
+    void afterPost();
+
+private:
+    friend class Field;
+    void requireActive() const;
+    void requireWritable() const;
+    void autoPost();
+    bool loadWhere(const QString &where, const QVariantList &binds);
+    void loadRow(const class QSqlQuery &q);
+    void setState(State s);
+    QString orderBy(bool descending = false) const;
+    QString selectList() const;
+    void exec(class QSqlQuery &q) const;
+    [[noreturn]] void fail(const QString &what, const QString &detail) const;
+    void beginWrite();
+    void endWrite(bool ok);
+
+    QString m_folder;
+    QString m_fileName;
+    bool m_readOnly = false;
+    QString m_connection;
+    QString m_sqlTable;
+    QString m_identity; // autoincrement field mapped onto the row id, if any
+    QList<FieldDef> m_defs;
+    QStringList m_indexFields;
+    QVector<int> m_indexPos; // positions of the index fields among the fields
+    QList<Field> m_fields;
+    QVector<QVariant> m_values;
+    QVector<QVariant> m_saved; // values before Edit, for Cancel
+    qint64 m_rowId = 0;
+    bool m_eof = true;
+    State m_state = State::Inactive;
+    bool m_inTransaction = false;
+    struct Queries;
+    Queries *m_q = nullptr; // prepared statements of the open table
+};
+
+} // namespace vx
