@@ -1,12 +1,21 @@
 #pragma once
 // Small text and number helpers used by every part of the program.
 
+#include "engine/fonts.h"
+#include "platform/colors.h"
+
 #include <QString>
+
+class QWidget;
 
 namespace vx {
 
-// Reads a decimal real; "," is accepted in place of the decimal point (only
-// the first comma is replaced).  On failure the result is false and value 0.
+// Reads a decimal real: leading blanks, an optional sign, digits with at most
+// one decimal point (at least one digit), an optional exponent; nothing may
+// follow.  "," is accepted in place of the decimal point (only the first
+// comma is replaced).  Texts without a digit, "inf", "nan", hex and values
+// beyond the range of a double are no numbers.  On failure the result is
+// false and value 0; it never raises.
 bool TextToFloat(const QString &text, double &value);
 
 // Removes leading and trailing blanks (character 32 only; tabs stay).
@@ -16,11 +25,57 @@ QString TrimSpaces(const QString &text);
 // exactly "1" is left out; empty when either trimmed part is empty.
 QString FormulaPiece(const QString &symbol, const QString &count);
 
+// `count` copies of `ch`; empty for 0 or less.
 QString RepeatChar(QChar ch, int count);
 
 // Pad with blanks to `width` characters; nothing when already that long.
+// PadCenter puts the odd blank on the right.
 void PadLeft(QString &text, int width);
 void PadRight(QString &text, int width);
 void PadCenter(QString &text, int width);
+
+// Position 1..16 of a colour in the word processor's colour table (black,
+// blue, aqua, lime, fuchsia, red, yellow, white, navy, teal, green, purple,
+// maroon, olive, grey, silver); 0 for any other value, system colours too.
+int ColorIndex(TColor color);
+
+// `target` takes every attribute of `font` (face, size, style, pitch,
+// character set) but keeps its own colour.
+void AssignFontKeepColor(TFont &target, const TFont &font);
+// The same for a control: it takes face, size and style of `font` and keeps
+// its own text colour; AssignFont takes the colour too.  Defined with the
+// control colours (calculator/controlcolors.cpp), which keep a control's
+// colour as a TColor.
+void AssignFontKeepColor(QWidget *control, const TFont &font);
+void AssignFont(QWidget *control, const TFont &font);
+
+// The shared scratch buffer in which the text exports and the word-processor
+// link build their texts: at most Capacity characters.  Nothing is ever
+// written past the end; what does not fit is cut and reported.
+class TTextBuffer {
+public:
+    static constexpr qsizetype DefaultCapacity = 2047; // 2048 with the terminator
+
+    qsizetype Capacity() const { return m_capacity; }
+    // A user that needs more room may make the buffer larger (never smaller
+    // than its text).
+    void SetCapacity(qsizetype capacity);
+
+    void Clear() { m_text.clear(); }
+    // Replaces / extends the text; false when the text had to be cut.
+    bool Assign(const QString &text);
+    bool Append(const QString &text);
+
+    const QString &Text() const { return m_text; }
+    qsizetype Length() const { return m_text.size(); }
+    bool IsEmpty() const { return m_text.isEmpty(); }
+    qsizetype Room() const { return m_capacity - m_text.size(); }
+
+private:
+    QString m_text;
+    qsizetype m_capacity = DefaultCapacity;
+};
+
+extern TTextBuffer TextBuffer;
 
 } // namespace vx

@@ -4,7 +4,6 @@
 #include "platform/table.h"
 
 #include <QCoreApplication>
-#include <QPointer>
 
 namespace vx {
 

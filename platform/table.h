@@ -111,7 +111,7 @@ public:
     void First();
     void Next();
     bool Eof() const { return m_eof; }
-    bool IsEmpty() const { return m_rowId == 0 && m_values.isEmpty(); }
+    bool IsEmpty() const { return RecordCount() == 0; }
     // Finds the first record, in index order, whose first index field equals
     // keyValues[0] (further values narrow on the following index fields).
     // On failure the cursor stays where it was and the result is false.

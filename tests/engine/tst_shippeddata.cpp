@@ -1,0 +1,295 @@
+// The tables the build ships in the runnable folder: the periodic table, the
+// starter compounds and the saved-state records.  Read only, never changed.
+#include "engine/compounds.h"
+#include "engine/formula.h"
+#include "engine/mendun.h"
+#include "engine/schema.h"
+#include "platform/table.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QProcess>
+#include <QRect>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+
+using namespace vx;
+
+namespace {
+
+const QString Dist = QStringLiteral(VX_DIST_DIR);
+
+std::unique_ptr<Table> openShipped(const QString &file)
+{
+    auto t = std::make_unique<Table>();
+    t->setDatabaseName(Dist);
+    t->setTableName(file);
+    t->setReadOnly(true);
+    t->Open();
+    return t;
+}
+
+// The picker's button of a grid place, as the picker window lays it out.
+QRect pickerButton(int row, int col)
+{
+    static const int rowTop[13] = {0, 8, 32, 56, 80, 104, 128, 152, 176, 200, 224, 264, 296};
+    if (row <= 10)
+        return QRect((col - 1) * 45 + 24, rowTop[row], 46, 25);
+    return QRect((col - 1) * 33 + 24, rowTop[row], 34, 25);
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TstShippedData : public QObject {
+    Q_OBJECT
+
+    struct Element {
+        QString symbol;
+        double mass = 0;
+        int row = 0;
+        int col = 0;
+    };
+    QVector<Element> elements; // index = atomic number, 0 unused
+
+private slots:
+    void initTestCase()
+    {
+        for (const QString &f : {MendelevDBName, OurDBName, ConfigDBName})
+            QVERIFY2(QFile::exists(QDir(Dist).filePath(f)), qPrintable(f + " is missing; build vx_data first"));
+        MendDBPath = Dist;
+        SetMendPicker(nullptr);
+        ReleaseElementTable();
+
+        auto m = openShipped(MendelevDBName);
+        elements.resize(1);
+        for (m->First(); !m->Eof(); m->Next()) {
+            Element e;
+            e.symbol = m->FieldByName("Element").AsString();
+            e.mass = m->FieldByName("Mass").AsFloat();
+            e.row = m->FieldByName("Row").AsInteger();
+            e.col = m->FieldByName("Col").AsInteger();
+            QCOMPARE(m->FieldByName("Number").AsInteger(), elements.size());
+            QVERIFY2(!m->FieldByName("Name").AsString().isEmpty(), qPrintable(e.symbol));
+            QVERIFY2(!m->FieldByName("Name2").AsString().isEmpty(), qPrintable(e.symbol));
+            elements << e;
+        }
+    }
+
+    void cleanupTestCase() { ReleaseElementTable(); }
+
+    void elementsAreNumberedOneToHundredTen()
+    {
+        QCOMPARE(elements.size() - 1, MaxElement);
+        QSet<QString> symbols;
+        for (int z = 1; z <= MaxElement; ++z) {
+            const QString &s = elements[z].symbol;
+            QVERIFY2(QRegularExpression(QStringLiteral("^[A-Z][a-z]?$")).match(s).hasMatch(), qPrintable(s));
+            QVERIFY2(!symbols.contains(s), qPrintable(s));
+            symbols.insert(s);
+            // The lookups the parser uses agree with the table.
+            QCOMPARE(ElementNumber(s), z);
+            QCOMPARE(ElementSymbol(z), s);
+        }
+        QCOMPARE(elements[1].symbol, QStringLiteral("H"));
+        QCOMPARE(elements[26].symbol, QStringLiteral("Fe"));
+        QCOMPARE(elements[110].symbol, QStringLiteral("Ds"));
+    }
+
+    void massesGrowWithTheNumber()
+    {
+        // The pairs where a heavier element comes first.
+        const QSet<int> inversions{19, 28, 53, 91, 93, 95, 97, 108};
+        for (int z = 2; z <= MaxElement; ++z) {
+            const double prev = elements[z - 1].mass, cur = elements[z].mass;
+            const QString pair = elements[z - 1].symbol + "/" + elements[z].symbol;
+            if (inversions.contains(z))
+                QVERIFY2(cur <= prev && cur > prev - 2, qPrintable(pair));
+            else
+                QVERIFY2(cur > prev, qPrintable(pair));
+            QVERIFY2(cur >= z && cur < 2.7 * z, qPrintable(elements[z].symbol));
+        }
+    }
+
+    void knownWeights_data()
+    {
+        QTest::addColumn<int>("z");
+        QTest::addColumn<double>("mass");
+        QTest::newRow("H") << 1 << 1.008;
+        QTest::newRow("C") << 6 << 12.011;
+        QTest::newRow("N") << 7 << 14.007;
+        QTest::newRow("O") << 8 << 15.999;
+        QTest::newRow("Na") << 11 << 22.990;
+        QTest::newRow("S") << 16 << 32.06;
+        QTest::newRow("Cl") << 17 << 35.45;
+        QTest::newRow("K") << 19 << 39.098;
+        QTest::newRow("Fe") << 26 << 55.845;
+        QTest::newRow("Cu") << 29 << 63.546;
+        QTest::newRow("Ag") << 47 << 107.87;
+        QTest::newRow("U") << 92 << 238.03;
+        QTest::newRow("Tc (mass number)") << 43 << 98.0;
+        QTest::newRow("Pu (mass number)") << 94 << 244.0;
+    }
+
+    void knownWeights()
+    {
+        QFETCH(int, z);
+        QFETCH(double, mass);
+        QVERIFY2(std::abs(elements[z].mass - mass) < 1e-9,
+                 qPrintable(QStringLiteral("%1: %2").arg(elements[z].symbol).arg(elements[z].mass)));
+    }
+
+    void pickerPlacesFitTheWindow()
+    {
+        const QRect client(0, 0, 543, 336);
+        QHash<QPair<int, int>, int> taken;
+        for (int z = 1; z <= MaxElement; ++z) {
+            const Element &e = elements[z];
+            const QString what = QStringLiteral("%1 at %2/%3").arg(e.symbol).arg(e.row).arg(e.col);
+            QVERIFY2(e.row >= 1 && e.row <= 12 && e.col >= 1, qPrintable(what));
+            QVERIFY2(client.contains(pickerButton(e.row, e.col)), qPrintable(what));
+            QVERIFY2(!taken.contains({e.row, e.col}), qPrintable(what + " taken by " + QString::number(taken.value({e.row, e.col}))));
+            taken.insert({e.row, e.col}, z);
+            // Lanthanides and actinides below the main table, nothing else there.
+            const bool lower = (z >= 57 && z <= 71) || (z >= 89 && z <= 103);
+            QCOMPARE(e.row > 10, lower);
+        }
+        // The labels "Ln*" and "Ac*" stand in row 8 and row 10, column 3.
+        QVERIFY(!taken.contains({8, 3}));
+        QVERIFY(!taken.contains({10, 3}));
+        QCOMPARE(elements[57].row, 11);
+        QCOMPARE(elements[89].row, 12);
+    }
+
+    void compositionsAreTheParsedNames()
+    {
+        auto our = openShipped(OurDBName);
+        QSet<QString> names;
+        for (our->First(); !our->Eof(); our->Next()) {
+            const QString name = our->FieldByName("Name").AsString();
+            QVERIFY2(our->FieldByName("ID").AsInteger() != 0, qPrintable(name));
+            QVERIFY2(!names.contains(name), qPrintable("duplicate " + name));
+            names.insert(name);
+            TComposition parsed{};
+            QVERIFY2(ParseFormula(name, parsed), qPrintable(name));
+            for (int i = 0; i < 8; ++i) {
+                const int n = our->FieldByName(QStringLiteral("N%1").arg(i + 1)).AsInteger();
+                const double k = our->FieldByName(QStringLiteral("K%1").arg(i + 1)).AsFloat();
+                QVERIFY2(n == parsed[i].Elem, qPrintable(QStringLiteral("%1 slot %2").arg(name).arg(i + 1)));
+                if (n != 0)
+                    QVERIFY2(std::abs(k - parsed[i].Koeff) < 1e-9,
+                             qPrintable(QStringLiteral("%1 slot %2").arg(name).arg(i + 1)));
+                QVERIFY(n == 0 || IsBalanceElement(n));
+            }
+        }
+        QVERIFY2(names.size() >= 150, qPrintable(QString::number(names.size())));
+
+        // The table holds exactly the names of the text file it was made from.
+        QFile f(QStringLiteral(VX_SOURCE_DIR "/data/compounds.txt"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QSet<QString> listed;
+        for (const QString &line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+            const QString name = line.trimmed();
+            if (!name.isEmpty() && !name.startsWith(QLatin1Char('#')))
+                listed.insert(name);
+        }
+        QCOMPARE(names, listed);
+    }
+
+    void molarMasses_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<double>("mass");
+        QTest::newRow("water") << "H2O" << 18.015;
+        QTest::newRow("salt") << "NaCl" << 58.44;
+        QTest::newRow("hydrate") << "CuSO4*5H2O" << 249.68;
+        QTest::newRow("complex salt") << "K4[Fe(CN)6]" << 368.35;
+        QTest::newRow("organic") << "C6H12O6" << 180.156;
+    }
+
+    void molarMasses()
+    {
+        QFETCH(QString, name);
+        QFETCH(double, mass);
+        auto our = openShipped(OurDBName);
+        auto m = openShipped(MendelevDBName);
+        const double got = MoleMassByName(*our, *m, name);
+        QVERIFY2(std::abs(got - mass) < 0.01, qPrintable(QStringLiteral("%1: %2").arg(name).arg(got, 0, 'f', 4)));
+    }
+
+    void configHoldsTheSixteenLines()
+    {
+        // Running the program from the folder adds records from 100 on and
+        // fills the lines; the sixteen line records are always there.
+        auto c = openShipped(ConfigDBName);
+        c->First();
+        for (int n = 1; n <= 16; ++n, c->Next()) {
+            QVERIFY2(!c->Eof(), qPrintable(QString::number(n)));
+            QCOMPARE(c->FieldByName("Num").AsInteger(), n);
+        }
+    }
+
+    // The build program that made these tables refuses a faulty compound
+    // list, says where the fault is, and leaves the tables it would replace
+    // untouched.
+    void faultyCompoundListsStopTheBuild_data()
+    {
+        QTest::addColumn<QByteArray>("list");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("not a formula") << QByteArray("H2O\n# note\n\nh2o\n") << "compounds.txt:4: error: \"h2o\" is not a formula";
+        QTest::newRow("blank inside") << QByteArray("C H4\n") << "compounds.txt:1: error: \"C H4\" is not a formula";
+        QTest::newRow("duplicate") << QByteArray("NaCl\nH2O\nNaCl\n") << "compounds.txt:3: error: \"NaCl\" is a duplicate of line 1";
+        QTest::newRow("nine elements") << QByteArray("H2O\nKNaLiCsRbMgCaSrBa\n") << "compounds.txt:2: error: \"KNaLiCsRbMgCaSrBa\" has 9 distinct elements";
+        QTest::newRow("too long") << QByteArray(81, 'C') << "is longer than 80 characters";
+        QTest::newRow("empty") << QByteArray("# nothing\n") << "holds no compound";
+    }
+
+    void faultyCompoundListsStopTheBuild()
+    {
+        QFETCH(QByteArray, list);
+        QFETCH(QString, message);
+        const QString tool = QDir(Dist).filePath(QStringLiteral("../tools/vx_makedb"));
+        if (!QFile::exists(tool))
+            QSKIP("vx_makedb is not next to the runnable folder");
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString out = dir.filePath(QStringLiteral("out"));
+        QVERIFY(QDir().mkpath(out));
+        QHash<QString, QByteArray> before;
+        for (const QString &f : {MendelevDBName, OurDBName, ConfigDBName}) {
+            QVERIFY(QFile::copy(QDir(Dist).filePath(f), QDir(out).filePath(f)));
+            before.insert(f, fileBytes(QDir(out).filePath(f)));
+        }
+        QFile listFile(dir.filePath(QStringLiteral("compounds.txt")));
+        QVERIFY(listFile.open(QIODevice::WriteOnly));
+        listFile.write(list);
+        listFile.close();
+
+        QProcess p;
+        p.start(tool, {QStringLiteral("--elements"), QStringLiteral(VX_SOURCE_DIR "/data/elements.tsv"),
+                       QStringLiteral("--compounds"), listFile.fileName(), QStringLiteral("--out"), out});
+        QVERIFY(p.waitForFinished(60000));
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 1);
+        QVERIFY2(err.contains(message), qPrintable(err));
+        for (const QString &f : {MendelevDBName, OurDBName, ConfigDBName})
+            QVERIFY2(fileBytes(QDir(out).filePath(f)) == before.value(f), qPrintable(f));
+        // No half-made table or temporary folder is left behind.
+        QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 3);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstShippedData)
+#include "tst_shippeddata.moc"
