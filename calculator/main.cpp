@@ -1,7 +1,17 @@
-#include <cstdio>
+// vobrenix: chemical calculations on reaction equations.
 
-int main()
+#include "calculator/startup.h"
+#include "controls/instanceguard.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
 {
-    std::puts("Vobrenix: the main window is not built yet.");
-    return 0;
+    QApplication app(argc, argv);
+    // A second start only brings the running program to the front: it opens
+    // no table and saves nothing.
+    vx::InstanceGuard guard;
+    if (!guard.IsFirst())
+        return 0;
+    return vx::RunVobrenix(app, &guard);
 }

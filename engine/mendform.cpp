@@ -193,13 +193,19 @@ void TMendForm::done(int result)
     QDialog::done(result);
 }
 
+bool TMendForm::FormKeyPress(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Escape)
+        return false;
+    reject();
+    return true;
+}
+
 void TMendForm::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        reject();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    // Enter and the space bar are left to the focused button.
+    if (!FormKeyPress(event))
+        QDialog::keyPressEvent(event);
 }
 
 // ---------------------------------------------------------------- picker use

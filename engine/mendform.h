@@ -53,6 +53,8 @@ public:
     // Focus for an opening on `number`: its button when there is one, else
     // the control that had the focus when the window last closed.
     void FocusElement(int number);
+    // Seen before the focused button: Escape cancels.  True when handled.
+    bool FormKeyPress(QKeyEvent *event);
 
     // ElementButtonSource
     int ElementCount() const override { return m_elementCount; }

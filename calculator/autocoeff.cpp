@@ -1,0 +1,190 @@
+#include "calculator/autocoeff.h"
+
+#include "engine/compounds.h"
+#include "engine/gauss.h"
+#include "engine/mendun.h"
+#include "platform/table.h"
+
+#include <cmath>
+
+namespace vx {
+
+std::array<bool, 111> InReactants{};
+std::array<bool, 111> InProducts{};
+
+void ClearElementFlags()
+{
+    InReactants.fill(false);
+    InProducts.fill(false);
+}
+
+namespace {
+
+// Adds the composition of the compounds table's current record, times
+// `factor`, into matrix column `col` with the sign of the line's side.
+void AddComposition(Table &compounds, int line, int col, double factor)
+{
+    const TComposition c = RecordComposition(compounds);
+    for (const TCompositionItem &item : c) {
+        if (!IsBalanceElement(item.Elem))
+            continue;
+        if (IsReactantLine(line)) {
+            ReactionMatrix[size_t(item.Elem)][size_t(col)] += item.Koeff * factor;
+            InReactants[size_t(item.Elem)] = true;
+        } else {
+            ReactionMatrix[size_t(item.Elem)][size_t(col)] -= item.Koeff * factor;
+            InProducts[size_t(item.Elem)] = true;
+        }
+    }
+}
+
+void SolutionToText(Table &compounds, Equation &eq)
+{
+    if (!SolutionFound)
+        return;
+    long double best = 1;
+    if (GetNumFixed(compounds, eq) == 0) {
+        best = WholeNumberMultiplier(SolutionVector);
+    } else {
+        const double base = SolutionVector[0];
+        for (int i = 1; i <= LineCount; ++i)
+            SolutionVector[size_t(i)] /= base;
+        SolutionVector[0] = 1;
+    }
+    for (int i = 1; i <= LineCount; ++i) {
+        const bool found = LineCompoundID(compounds, eq, i) != 0;
+        if (found && eq[i].Locked)
+            continue; // a locked line keeps its text, also while it is no number
+        if (!found) {
+            eq[i].Koeff.clear();
+            continue;
+        }
+        eq[i].Koeff = CoefficientText(best * (long double)SolutionVector[size_t(i)]);
+    }
+}
+
+} // namespace
+
+bool SolveCoefficients(Table &compounds, Equation &eq)
+{
+    ClearMatrix();
+    ClearElementFlags();
+    const int fixed = GetNumFixed(compounds, eq);
+
+    for (int i = 1; i <= LineCount; ++i) {
+        if (eq[i].Locked)
+            continue; // fixed lines go to the constant column, unusable locked lines nowhere
+        if (LineCompoundID(compounds, eq, i) == 0)
+            continue;
+        ++MatrixCols;
+        ColumnLine[size_t(MatrixCols)] = std::uint8_t(i);
+        AddComposition(compounds, i, MatrixCols, 1.0);
+    }
+    if (fixed > 0) {
+        ++MatrixCols;
+        ColumnLine[size_t(MatrixCols)] = 0;
+        for (int i = 1; i <= LineCount; ++i) {
+            if (!IsFixed(compounds, eq, i))
+                continue;
+            double c = 0;
+            ReadLineNumber(eq[i].Koeff, c);
+            LineCompoundID(compounds, eq, i); // stand on the line's record
+            AddComposition(compounds, i, MatrixCols, c);
+        }
+    }
+    if (MatrixCols < 2)
+        return false;
+
+    RemoveZeroRows();
+    EliminateMatrix();
+    BackSubstitute();
+    if (fixed > 0 && SolutionVector[0] == 0.0)
+        SolutionFound = false;
+    SolutionToText(compounds, eq);
+    return true;
+}
+
+long double WholeNumberMultiplier(const std::array<double, 17> &values)
+{
+    int best = 0, bestCount = 0;
+    for (int m = 1; m <= 19; ++m) {
+        int count = 0;
+        for (int i = 1; i <= LineCount; ++i) {
+            const long double v = (long double)m * (long double)values[size_t(i)];
+            if (std::fabs(std::round(v) - v) < 1e-6L)
+                ++count;
+        }
+        if (count > bestCount) {
+            best = m;
+            bestCount = count;
+        }
+    }
+    int vote = 0;
+    for (int i = 1; i <= LineCount; ++i) {
+        const long double v = (long double)best * (long double)values[size_t(i)];
+        if (v > 0.1L)
+            ++vote;
+        else if (v < -0.1L)
+            --vote;
+    }
+    return vote < 0 ? -(long double)best : (long double)best;
+}
+
+QString CoefficientText(long double value)
+{
+    if (std::fabs(value) < 5e-7L)
+        return {};
+    QString s = QString::number(double(value), 'f', 6);
+    for (int n = 0; n < 6 && s.endsWith(QLatin1Char('0')); ++n)
+        s.chop(1);
+    if (s.endsWith(QLatin1Char('.')))
+        s.chop(1);
+    return s;
+}
+
+VerdictText SolutionVerdict(bool autoKoeff, bool found, bool unique, int language)
+{
+    const bool en = language == 2;
+    if (!autoKoeff)
+        return {QString(), clWindowText, false};
+    if (!found)
+        return {NoSolutionText(language), clRed, true};
+    if (unique)
+        return {en ? QStringLiteral("One Solution") : QStringLiteral("Решение единственно"), clWindowText, true};
+    return {en ? QStringLiteral("Several solutions") : QStringLiteral("Решение НЕ единственно"), clWindowText, true};
+}
+
+QString NoSolutionText(int language)
+{
+    return language == 2 ? QStringLiteral("No solution") : QStringLiteral("Решение отсутствует");
+}
+
+void AppendSymbol(QString &list, const QString &symbol)
+{
+    if (list.isEmpty())
+        list = symbol;
+    else
+        list += QStringLiteral(", ") + symbol;
+    if (list.size() > 255)
+        list.truncate(255);
+}
+
+NoSolutionReasons ExplainNoSolution(int numFixed)
+{
+    NoSolutionReasons r;
+    for (int a = 1; a <= MaxElement; ++a) {
+        if (InReactants[size_t(a)] && !InProducts[size_t(a)])
+            AppendSymbol(r.ReactantsOnly, ElementSymbol(a));
+        if (InProducts[size_t(a)] && !InReactants[size_t(a)])
+            AppendSymbol(r.ProductsOnly, ElementSymbol(a));
+    }
+    r.ShowReactantsOnly = !r.ReactantsOnly.isEmpty();
+    r.ShowProductsOnly = !r.ProductsOnly.isEmpty();
+    if (!r.ShowReactantsOnly && !r.ShowProductsOnly) {
+        r.ShowValenceAdvice = numFixed < 2;
+        r.ShowFreeAdvice = numFixed > 1;
+    }
+    return r;
+}
+
+} // namespace vx

@@ -1,0 +1,98 @@
+#include "calculator/equationlines.h"
+
+#include "engine/compounds.h"
+#include "engine/helpers.h"
+#include "platform/table.h"
+
+namespace vx {
+
+int NumFixed = 0;
+
+bool ReadLineNumber(const QString &text, double &value)
+{
+    return TextToFloat(TrimSpaces(text), value);
+}
+
+int LineCompoundID(Table &compounds, const Equation &eq, int line)
+{
+    if (!IsLineNumber(line))
+        return 0;
+    return CompoundID(compounds, eq[line].Compound);
+}
+
+bool EmptyLine(Table &compounds, const Equation &eq, long line)
+{
+    if (!IsLineNumber(line))
+        return true;
+    if (LineCompoundID(compounds, eq, int(line)) == 0)
+        return true;
+    double k = 0;
+    if (!ReadLineNumber(eq[int(line)].Koeff, k))
+        return true;
+    return k == 0.0;
+}
+
+bool FullLine(const CompoundTables &tables, const Equation &eq, long line)
+{
+    if (!IsLineNumber(line))
+        return false;
+    double m = 0;
+    if (!ReadLineNumber(eq[int(line)].Mass, m))
+        return false;
+    if (EmptyLine(tables.Compounds, eq, line))
+        return false;
+    return MoleMassByName(tables.Compounds, tables.Elements, eq[int(line)].Compound) > 0.0;
+}
+
+bool IsFixed(Table &compounds, const Equation &eq, int line)
+{
+    if (!IsLineNumber(line) || !eq[line].Locked)
+        return false;
+    double k = 0;
+    if (!ReadLineNumber(eq[line].Koeff, k))
+        return false;
+    return LineCompoundID(compounds, eq, line) != 0;
+}
+
+int GetNumFixed(Table &compounds, const Equation &eq)
+{
+    int n = 0;
+    for (int i = 1; i <= LineCount; ++i)
+        if (IsFixed(compounds, eq, i))
+            ++n;
+    NumFixed = n;
+    return n;
+}
+
+int IndexFromName(const QStringList &items, const QString &name)
+{
+    if (TrimSpaces(name).isEmpty())
+        return 0;
+    for (int i = 1; i < items.size(); ++i)
+        if (items.at(i) == name)
+            return i;
+    return 0;
+}
+
+QString LockMask(const Equation &eq)
+{
+    QString mask(LineCount, QLatin1Char(' '));
+    for (int i = 1; i <= LineCount; ++i)
+        mask[i - 1] = eq[i].Locked ? QLatin1Char('+') : QLatin1Char('-');
+    return mask;
+}
+
+void ApplyLockMask(Equation &eq, const QString &mask)
+{
+    for (int i = 1; i <= LineCount; ++i)
+        eq[i].Locked = i <= mask.size() && mask.at(i - 1) == QLatin1Char('+');
+}
+
+} // namespace vx
+
+namespace vx {
+QString NewCompoundEntry(int language)
+{
+    return language == 2 ? QStringLiteral("New compound ") : QStringLiteral("Новое соединение");
+}
+} // namespace vx

@@ -1,0 +1,886 @@
+#include "calculator/formjustone.h"
+
+#include "calculator/autocoeff.h"
+#include "calculator/captions.h"
+#include "calculator/clicklabel.h"
+#include "calculator/configstore.h"
+#include "calculator/controlcolors.h"
+#include "calculator/formbalance.h"
+#include "calculator/formsolution.h"
+#include "calculator/masses.h"
+#include "calculator/subheaders.h"
+#include "controls/compoundcombo.h"
+#include "controls/compoundcombolist.h"
+#include "engine/compounds.h"
+#include "engine/gauss.h"
+#include "engine/helpcontext.h"
+#include "engine/opentable.h"
+#include "engine/schema.h"
+#include "engine/settings.h"
+#include "platform/messagebox.h"
+#include "platform/table.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
+
+namespace vx {
+
+TFormJustOne *FormJustOne = nullptr;
+
+namespace {
+
+std::vector<std::function<void()>> &LanguageWindows()
+{
+    static std::vector<std::function<void()>> windows;
+    return windows;
+}
+
+NewCompoundDialog &CompoundDialog()
+{
+    static NewCompoundDialog dialog;
+    return dialog;
+}
+
+// Sets the window's Busy flag and shows the hour-glass for one scope; both
+// come back as they were on every way out.
+class BusyScope {
+public:
+    explicit BusyScope(TFormJustOne &w, bool busy = true) : m_w(w), m_old(w.Busy)
+    {
+        m_w.Busy = busy;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~BusyScope()
+    {
+        QApplication::restoreOverrideCursor();
+        m_w.Busy = m_old;
+    }
+    BusyScope(const BusyScope &) = delete;
+    BusyScope &operator=(const BusyScope &) = delete;
+
+private:
+    TFormJustOne &m_w;
+    bool m_old;
+};
+
+// The hour-glass alone, given back while a message box is up.
+class CursorPause {
+public:
+    CursorPause() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
+    ~CursorPause() { QApplication::restoreOverrideCursor(); }
+};
+
+constexpr int RowTop = 32;
+constexpr int RowPitch = 32;
+constexpr int EditWidth = 73;
+constexpr int LineHeight = 25;
+constexpr int DesignClientWidth = 632;
+constexpr int LeastPanelsWidth = 602;
+constexpr int VerdictTop = 320;
+
+void SetText(QLineEdit *edit, const QString &text)
+{
+    if (edit->text() != text)
+        edit->setText(text);
+}
+
+} // namespace
+
+void SetLanguageAll()
+{
+    if (FormBalance)
+        FormBalance->SetLanguage();
+    if (FormSolution)
+        FormSolution->SetLanguage();
+    for (const auto &f : LanguageWindows())
+        f();
+    if (FormJustOne)
+        FormJustOne->SetLanguage();
+}
+
+void AddLanguageWindow(std::function<void()> setLanguage)
+{
+    LanguageWindows().push_back(std::move(setLanguage));
+}
+
+void SetNewCompoundDialog(NewCompoundDialog dialog)
+{
+    CompoundDialog() = std::move(dialog);
+}
+
+bool PlacementVisible(const QRect &bounds)
+{
+    if (bounds.width() < 200 || bounds.height() < 100)
+        return false;
+    const QRect top(bounds.left(), bounds.top(), bounds.width(), 24);
+    for (QScreen *s : QGuiApplication::screens()) {
+        const QRect visible = s->availableGeometry().intersected(top);
+        if (visible.width() >= 64 && visible.height() >= 12)
+            return true;
+    }
+    return false;
+}
+
+TFormJustOne::TFormJustOne(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("FormJustOne"));
+    FormJustOne = this;
+    FormCreate();
+}
+
+TFormJustOne::~TFormJustOne()
+{
+    // Saving must never throw out of a destructor; a failed save leaves the
+    // table as it was (one transaction).
+    try {
+        if (TConf && TConf->Active())
+            SaveConf();
+    } catch (const std::exception &) {
+    }
+    if (FormJustOne == this)
+        FormJustOne = nullptr;
+}
+
+void TFormJustOne::CreateControls()
+{
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("ClientArea"));
+    setCentralWidget(m_client);
+    QWidget *c = m_client;
+
+    Bevel1 = new QFrame(c);
+    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+    Bevel2 = new QFrame(c);
+    Bevel2->setObjectName(QStringLiteral("Bevel2"));
+    Bevel3 = new QFrame(c);
+    Bevel3->setObjectName(QStringLiteral("Bevel3"));
+    for (QFrame *b : {Bevel1, Bevel2, Bevel3})
+        b->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    Bevel1->setGeometry(0, 6, 314, 281);
+    Bevel2->setGeometry(318, 6, 314, 281);
+
+    // Column titles: each odd label is the shadow drawn under its even
+    // partner, so it is made first.
+    const int designLeft[13] = {0, 80, 79, 238, 237, 398, 397, 556, 555, 3, 2, 322, 321};
+    for (int i = 1; i <= 12; ++i) {
+        auto *l = new QLabel(c);
+        l->setObjectName(QStringLiteral("Label%1").arg(i));
+        l->move(designLeft[i], (i % 2) ? 6 : 5);
+        m_titles[size_t(i)] = l;
+    }
+    // The shadows go under their partners.
+    for (int i = 1; i <= 12; i += 2)
+        m_titles[size_t(i)]->stackUnder(m_titles[size_t(i + 1)]);
+
+    m_compounds = new CompoundList(this);
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    N5 = PopupMenu1->addAction(QString());
+    N5->setObjectName(QStringLiteral("N5"));
+    N6 = PopupMenu1->addAction(QString());
+    N6->setObjectName(QStringLiteral("N6"));
+    connect(PopupMenu1, &QMenu::aboutToShow, this, &TFormJustOne::PopupMenu1Popup);
+    connect(N5, &QAction::triggered, this, &TFormJustOne::N5Click);
+    connect(N6, &QAction::triggered, this, &TFormJustOne::N6Click);
+
+    for (int i = 1; i <= LineCount; ++i) {
+        const bool left = i <= ReactantLineCount;
+        const int top = RowTop + RowPitch * ((i - 1) % ReactantLineCount);
+        auto *k = new QLineEdit(c);
+        k->setObjectName(QStringLiteral("K%1").arg(i));
+        k->setMaxLength(8);
+        k->setGeometry(left ? 3 : 321, top, EditWidth, LineHeight);
+        k->setProperty("helpContext", HelpMainWindow);
+        k->setContextMenuPolicy(Qt::CustomContextMenu);
+        SetBackgroundColor(k, clWhite);
+        connect(k, &QLineEdit::textChanged, this, [this, k] { K_All_Change(k); });
+        connect(k, &QWidget::customContextMenuRequested, this,
+                [this, k](const QPoint &pos) { ShowCoeffPopup(k, k->mapToGlobal(pos)); });
+
+        auto *cb = new TMendKeyComboBox(c);
+        cb->setObjectName(QStringLiteral("MendKeyComboBox%1").arg(i));
+        cb->setModel(m_compounds);
+        cb->setMaxVisibleItems(12);
+        cb->setItemHeight(19);
+        cb->setGeometry(left ? 79 : 397, top, 156, LineHeight);
+        cb->setProperty("helpContext", HelpMainWindow);
+        connect(cb, &TCustomKeyCombo::changed, this, [this, cb] { CB_All_Change(cb); });
+        connect(cb, &TCustomKeyCombo::keyDown, this,
+                [this, cb](int key, Qt::KeyboardModifiers) { MendKeyComboBoxKeyDown(cb, key); });
+
+        auto *e = new QLineEdit(c);
+        e->setObjectName(QStringLiteral("E%1").arg(i));
+        e->setGeometry(left ? 238 : 556, top, EditWidth, LineHeight);
+        e->setProperty("helpContext", HelpMainWindow);
+        SetBackgroundColor(e, clWindow);
+        connect(e, &QLineEdit::textChanged, this, [this, e] { E_All_Change(e); });
+    }
+    // Tab order along the lines.
+    QWidget *prev = nullptr;
+    for (int i = 1; i <= LineCount; ++i)
+        for (const char *p : {"K", "MendKeyComboBox", "E"}) {
+            QWidget *w = c->findChild<QWidget *>(QStringLiteral("%1%2").arg(QLatin1String(p)).arg(i));
+            if (prev)
+                setTabOrder(prev, w);
+            prev = w;
+        }
+
+    LabelAuto = new QLabel(QStringLiteral("Авторасстановка коэффициентов"), c);
+    LabelAuto->setObjectName(QStringLiteral("LabelAuto"));
+    {
+        TFont f(QStringLiteral("System"), 10, 0, clBtnFace);
+        LabelAuto->setFont(ToQFont(f));
+        SetTextColor(LabelAuto, clBtnFace);
+    }
+    AutoKoeff = new QCheckBox(c);
+    AutoKoeff->setObjectName(QStringLiteral("AutoKoeff"));
+    connect(AutoKoeff, &QCheckBox::toggled, this, &TFormJustOne::AutoKoeffClick);
+
+    LabelSingle = new TClickLabel(c);
+    LabelSingle->setObjectName(QStringLiteral("LabelSingle"));
+    LabelSingle->move(400, VerdictTop);
+    connect(LabelSingle, &TClickLabel::clicked, this, &TFormJustOne::LabelSingleClick);
+    LabelBalance = new TClickLabel(c);
+    LabelBalance->setObjectName(QStringLiteral("LabelBalance"));
+    LabelBalance->move(8, VerdictTop);
+    connect(LabelBalance, &TClickLabel::clicked, this, &TFormJustOne::LabelBalanceClick);
+
+    for (int i = 1; i <= LineCount; ++i) {
+        CompoundBoxes[size_t(i)] = qobject_cast<TMendKeyComboBox *>(FindComp(QStringLiteral("MendKeyComboBox%1").arg(i)));
+        CoeffEdits[size_t(i)] = qobject_cast<QLineEdit *>(FindComp(QStringLiteral("K%1").arg(i)));
+        MassEdits[size_t(i)] = qobject_cast<QLineEdit *>(FindComp(QStringLiteral("E%1").arg(i)));
+    }
+}
+
+void TFormJustOne::CreateMenus()
+{
+    QMenuBar *bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    QHash<QString, QMenu *> submenus;
+    for (const MenuItemInfo &m : MainMenuItems()) {
+        const QString name = QString::fromLatin1(m.name);
+        QAction *a = nullptr;
+        if (m.kind == MenuItemKind::Submenu) {
+            QMenu *sub = new QMenu(this);
+            sub->setObjectName(name + QStringLiteral("Menu"));
+            submenus.insert(name, sub);
+            if (m.parent)
+                a = submenus.value(QString::fromLatin1(m.parent))->addMenu(sub);
+            else
+                a = bar->addMenu(sub);
+        } else {
+            QMenu *parentMenu = m.parent ? submenus.value(QString::fromLatin1(m.parent)) : nullptr;
+            a = parentMenu ? parentMenu->addAction(QString()) : bar->addAction(QString());
+        }
+        a->setObjectName(name);
+        if (m.helpContext)
+            a->setProperty("helpContext", m.helpContext);
+        m_menuItems.append(a);
+    }
+    // The commands whose windows exist here; the others stay unavailable.
+    for (QAction *a : m_menuItems) {
+        const QString n = a->objectName();
+        const bool submenu = a->menu() != nullptr;
+        a->setEnabled(submenu || n == QLatin1String("N4") || n == QLatin1String("Exit1"));
+        if (n == QLatin1String("NRussian") || n == QLatin1String("NEnglish"))
+            a->setCheckable(true);
+    }
+    if (QAction *a = MenuItem(QStringLiteral("N4")))
+        connect(a, &QAction::triggered, this, &TFormJustOne::N4Click);
+    if (QAction *a = MenuItem(QStringLiteral("Exit1")))
+        connect(a, &QAction::triggered, this, &TFormJustOne::Exit1Click);
+}
+
+QAction *TFormJustOne::MenuItem(const QString &name) const
+{
+    for (QAction *a : m_menuItems)
+        if (a->objectName() == name)
+            return a;
+    return nullptr;
+}
+
+void TFormJustOne::FormCreate()
+{
+    setFont(ToQFont(MainFont));
+    CreateControls();
+    CreateMenus();
+
+    TConf = new Table(this);
+    TConf->setTableName(ConfigDBName);
+    TM = new Table(this);
+    TM->setTableName(MendelevDBName);
+    TM->setReadOnly(true);
+    Table1 = new Table(this);
+    Table1->setTableName(OurDBName);
+    Table1->setReadOnly(true);
+    OpenTableOrHalt(*TConf);
+    OpenTableOrHalt(*TM);
+    OpenTableOrHalt(*Table1);
+
+    SetSubHeaders();
+
+    QString mask;
+    const bool hasMask = ReadLockMask(*TConf, mask);
+    for (int i = 1; i <= LineCount; ++i) {
+        const bool locked = hasMask && i <= mask.size() && mask.at(i - 1) == QLatin1Char('+');
+        SetBackgroundColor(CoeffEdits[size_t(i)], locked ? clAqua : clWhite);
+    }
+
+    Recaption();
+    LabelSingle->adjustSize();
+    const int clientHeight = VerdictTop + 2 * qMax(16, LabelSingle->sizeHint().height());
+    const int outerHeight = clientHeight + menuBar()->sizeHint().height();
+    int w = 640;
+    if (QScreen *s = QGuiApplication::primaryScreen())
+        w = qMax(s->availableGeometry().width(), 640);
+    if (w > 3 * outerHeight)
+        w = 3 * outerHeight;
+    w = qMax(w, DesignClientWidth);
+    resize(w, outerHeight);
+
+    SetLanguageAll();
+}
+
+QWidget *TFormJustOne::FindComp(const QString &name) const
+{
+    if (!m_client)
+        return nullptr;
+    return m_client->findChild<QWidget *>(name, Qt::FindDirectChildrenOnly);
+}
+
+QStringList TFormJustOne::CompoundItems() const
+{
+    return m_compounds->stringList();
+}
+
+Equation TFormJustOne::ReadEquation() const
+{
+    Equation eq;
+    for (int i = 1; i <= LineCount; ++i) {
+        eq[i].Koeff = CoeffEdits[size_t(i)]->text();
+        eq[i].Compound = CompoundBoxes[size_t(i)]->currentText();
+        eq[i].Mass = MassEdits[size_t(i)]->text();
+        eq[i].Locked = IsLocked(i);
+    }
+    eq.LastLine = LastLine;
+    return eq;
+}
+
+bool TFormJustOne::IsLocked(int line) const
+{
+    return IsLineNumber(line) && BackgroundColor(CoeffEdits[size_t(line)]) == clAqua;
+}
+
+bool TFormJustOne::IsFixed(int line)
+{
+    return vx::IsFixed(*Table1, ReadEquation(), line);
+}
+
+void TFormJustOne::GetNumFixed()
+{
+    vx::GetNumFixed(*Table1, ReadEquation());
+}
+
+bool TFormJustOne::EmptyLine(long line)
+{
+    return vx::EmptyLine(*Table1, ReadEquation(), line);
+}
+
+bool TFormJustOne::FullLine(long line)
+{
+    return vx::FullLine({*Table1, *TM}, ReadEquation(), line);
+}
+
+int TFormJustOne::GetLineNumber(QObject *sender) const
+{
+    for (int i = LineCount; i >= 1; --i) {
+        if (sender == CompoundBoxes[size_t(i)] || sender == CoeffEdits[size_t(i)] || sender == MassEdits[size_t(i)])
+            return i;
+    }
+    return 0;
+}
+
+// ---- automatic coefficients ------------------------------------------------
+
+void TFormJustOne::WriteCoefficients(const Equation &eq)
+{
+    for (int i = 1; i <= LineCount; ++i)
+        SetText(CoeffEdits[size_t(i)], eq[i].Koeff);
+}
+
+void TFormJustOne::GetSolution()
+{
+    if (SolutionFound)
+        return;
+    bool built = false;
+    {
+        BusyScope busy(*this);
+        Equation eq = ReadEquation();
+        built = SolveCoefficients(*Table1, eq);
+        if (built)
+            WriteCoefficients(eq);
+    }
+    SetLabelSingle();
+    if (built)
+        Calculate();
+}
+
+void TFormJustOne::SetLabelSingle()
+{
+    const VerdictText v = SolutionVerdict(AutoKoeff->isChecked(), SolutionFound, SolutionUnique, Language);
+    LabelSingle->setText(v.Text);
+    if (v.SetsColor)
+        SetTextColor(LabelSingle, v.Color);
+    LabelSingle->adjustSize();
+    LabelSingle->move(Bevel2->x() + Bevel2->width() - LabelSingle->width() - 8, VerdictTop);
+}
+
+void TFormJustOne::AutoKoeffClick()
+{
+    // A solution found before the box was switched may no longer fit the
+    // lines: always solve anew.
+    SolutionFound = false;
+    if (AutoKoeff->isChecked())
+        GetSolution();
+    SetLabelSingle();
+}
+
+void TFormJustOne::LabelSingleClick()
+{
+    if (LabelSingle->text() != NoSolutionText(1) && LabelSingle->text() != NoSolutionText(2))
+        return;
+    GetNumFixed();
+    if (FormSolution)
+        FormSolution->exec();
+}
+
+// ---- masses and balance ---------------------------------------------------
+
+void TFormJustOne::WriteMasses(const Equation &eq, int keepLine)
+{
+    for (int i = 1; i <= LineCount; ++i)
+        if (i != keepLine)
+            SetText(MassEdits[size_t(i)], eq[i].Mass);
+}
+
+void TFormJustOne::Calculate(int keepLine)
+{
+    BusyScope busy(*this);
+    Equation eq = ReadEquation();
+    CalculateMasses({*Table1, *TM}, eq, keepLine);
+    WriteMasses(eq, keepLine);
+    const BalanceOutcome b = Balance(*Table1, eq);
+    if (FormBalance)
+        FormBalance->SetLists(b.Failing, b.Holding);
+    bool anyLine = false;
+    for (int i = 1; i <= LineCount && !anyLine; ++i)
+        anyLine = !vx::EmptyLine(*Table1, eq, i);
+    const VerdictText v = BalanceVerdict(b.Complete, anyLine, Language);
+    SetTextColor(LabelBalance, v.Color);
+    LabelBalance->setText(v.Text);
+    LabelBalance->adjustSize();
+}
+
+void TFormJustOne::LabelBalanceClick()
+{
+    if (!IsIncompleteBalanceText(LabelBalance->text()) || !FormBalance)
+        return;
+    FormBalance->Label3->setVisible(!FormBalance->Label4->text().isEmpty());
+    FormBalance->exec();
+}
+
+// ---- the user's edits -----------------------------------------------------
+
+void TFormJustOne::ReSolveOrRecompute()
+{
+    if (AutoKoeff->isChecked()) {
+        SolutionFound = false;
+        GetSolution();
+    } else {
+        Calculate();
+    }
+}
+
+void TFormJustOne::CB_All_Change(QObject *sender)
+{
+    if (Busy)
+        return;
+    if (auto *cb = qobject_cast<TMendKeyComboBox *>(sender))
+        CBChange(cb);
+}
+
+void TFormJustOne::CBChange(TMendKeyComboBox *combo)
+{
+    if (!combo->Dropped() && combo->currentText() == NewCompoundEntry(Language))
+        NewCompoundStep(combo);
+    SolutionFound = false;
+    ReSolveOrRecompute();
+}
+
+void TFormJustOne::NewCompoundStep(TMendKeyComboBox *combo)
+{
+    QString name;
+    const NewCompoundDialog &dialog = CompoundDialog();
+    const bool confirmed = dialog && dialog(this, name);
+    const bool found = confirmed && Table1->FindKey({name})
+                       && Table1->FieldByName(QStringLiteral("Name")).AsString() == name;
+    if (!found) {
+        BusyScope busy(*this);
+        combo->setCurrentIndex(0);
+        return;
+    }
+    {
+        BusyScope busy(*this);
+        m_compounds->Append(Table1->FieldByName(QStringLiteral("Name")).AsString());
+        combo->setCurrentIndex(m_compounds->rowCount() - 1);
+    }
+    SaveConf();
+    BuildItems();
+    QCoreApplication::processEvents();
+}
+
+void TFormJustOne::MendKeyComboBoxKeyDown(QObject *sender, int key)
+{
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return;
+    auto *cb = qobject_cast<TMendKeyComboBox *>(sender);
+    if (!cb || cb->currentText() != NewCompoundEntry(Language))
+        return;
+    NewCompoundStep(cb);
+    SolutionFound = false;
+    ReSolveOrRecompute();
+}
+
+void TFormJustOne::K_All_Change(QObject *sender)
+{
+    if (Busy)
+        return;
+    if (auto *e = qobject_cast<QLineEdit *>(sender))
+        SetBackgroundColor(e, clAqua);
+    ReSolveOrRecompute();
+}
+
+void TFormJustOne::E_All_Change(QObject *sender)
+{
+    if (Busy)
+        return;
+    const int line = GetLineNumber(sender);
+    auto *edit = qobject_cast<QLineEdit *>(sender);
+    if (line != 0 && EmptyLine(line) && edit && !edit->text().isEmpty()) {
+        MessageDlg(Language == 2
+                       ? QStringLiteral("You must type compound name and/or equation coefficient before typing mass value")
+                       : QStringLiteral("Нельзя задавать массу, если не заданы соединение и/или коэффициент уравнения "
+                                        "при соединени"),
+                   mtError, mbOK, HelpMainWindow, this);
+        edit->setText(QString()); // runs this handler again with the empty text
+        return;
+    }
+    Line_Change(sender);
+    Calculate(line);
+}
+
+void TFormJustOne::SetLastLineColor()
+{
+    for (int i = 1; i <= LineCount; ++i)
+        SetBackgroundColor(MassEdits[size_t(i)], i == LastLine ? clYellow : clWindow);
+}
+
+void TFormJustOne::Line_Change(QObject *sender)
+{
+    const int line = GetLineNumber(sender);
+    if (line == 0 || !FullLine(line))
+        return;
+    if (IsLineNumber(LastLine))
+        SetBackgroundColor(MassEdits[size_t(LastLine)], clWindow);
+    LastLine = line;
+    SetBackgroundColor(MassEdits[size_t(line)], clYellow);
+}
+
+void TFormJustOne::ShowCoeffPopup(QLineEdit *edit, const QPoint &globalPos)
+{
+    PopupComponent = edit;
+    PopupMenu1->popup(globalPos);
+}
+
+void TFormJustOne::PopupMenu1Popup()
+{
+    const bool locked = PopupComponent && BackgroundColor(PopupComponent) == clAqua;
+    N5->setEnabled(!locked);
+    N6->setEnabled(locked);
+}
+
+void TFormJustOne::N5Click()
+{
+    if (!PopupComponent)
+        return;
+    SetBackgroundColor(PopupComponent, clAqua);
+    ReSolveOrRecompute();
+}
+
+void TFormJustOne::N6Click()
+{
+    if (!PopupComponent)
+        return;
+    SetBackgroundColor(PopupComponent, clWhite);
+    ReSolveOrRecompute();
+}
+
+// ---- saved state ----------------------------------------------------------
+
+void TFormJustOne::BuildItems()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct CursorBack {
+        ~CursorBack() { QApplication::restoreOverrideCursor(); }
+    } cursorBack;
+
+    QStringList names;
+    Table1->First();
+    while (!Table1->Eof() && !Table1->IsEmpty()) {
+        names.append(Table1->FieldByName(QStringLiteral("Name")).AsString());
+        Table1->Next();
+    }
+    names = CompoundList::SortedNames(names);
+    for (int i = 1; i < names.size(); ++i) {
+        if (names.at(i) != names.at(i - 1))
+            continue;
+        CursorPause pause;
+        MessageDlg((Language == 2 ? QStringLiteral("Database includes a number of compounds with one name:")
+                                  : QStringLiteral("В базе данных есть несколько соединений с одним названием:"))
+                       + QChar(13) + QLatin1Char('"') + names.at(i) + QStringLiteral("\"."),
+                   mtWarning, mbOK, HelpDatabase, this);
+    }
+
+    bool restoreLanguage = false;
+    {
+        BusyScope busy(*this);
+        m_compounds->Fill(NewCompoundEntry(Language), names);
+        const QStringList items = m_compounds->stringList();
+        Equation eq = ReadEquation();
+        bool autoKoeff = false;
+        ReadConfigLines(*TConf, eq, autoKoeff);
+        for (int i = 1; i <= LineCount; ++i) {
+            SetText(CoeffEdits[size_t(i)], eq[i].Koeff);
+            CompoundBoxes[size_t(i)]->setCurrentIndex(IndexFromName(items, eq[i].Compound));
+            SetText(MassEdits[size_t(i)], eq[i].Mass);
+        }
+        LastLine = eq.LastLine;
+        AutoKoeff->setChecked(autoKoeff);
+        SetLastLineColor();
+        ApplyPlacement();
+        const int n = ReadLanguage(*TConf);
+        if (n != 0 && n != Language) {
+            Language = n;
+            restoreLanguage = true;
+            SetLanguageAll();
+        }
+    }
+    if (!restoreLanguage)
+        Calculate();
+}
+
+void TFormJustOne::ApplyPlacement()
+{
+    WindowPlacement p;
+    if (!ReadPlacement(*TConf, p))
+        return;
+    if (p.Maximized) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+        return;
+    }
+    if (!PlacementVisible(p.Bounds))
+        return;
+    setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
+    SetOuterBounds(p.Bounds);
+}
+
+void TFormJustOne::SetOuterBounds(QRect bounds)
+{
+    // The frame is known only once the window is shown; until then the
+    // bounds are applied again when it is.
+    m_pendingBounds = isVisible() ? QRect() : bounds;
+    const QSize frameExtra = frameGeometry().size() - size();
+    move(bounds.topLeft());
+    resize(qMax(bounds.width() - frameExtra.width(), 1), qMax(bounds.height() - frameExtra.height(), 1));
+}
+
+void TFormJustOne::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_pendingBounds.isValid())
+        QTimer::singleShot(0, this, [this] {
+            if (m_pendingBounds.isValid() && !isMaximized())
+                SetOuterBounds(m_pendingBounds);
+            m_pendingBounds = QRect();
+        });
+}
+
+void TFormJustOne::SwitchLanguage(int language)
+{
+    if (language == Language || (language != 1 && language != 2))
+        return;
+    Language = language;
+    SaveConf();
+    SetLanguageAll();
+}
+
+void TFormJustOne::SaveConf()
+{
+    SavedWindowState s;
+    s.Lines = ReadEquation();
+    s.AutoKoeff = AutoKoeff->isChecked();
+    s.Placement.Maximized = isMaximized();
+    s.Placement.Bounds = frameGeometry();
+    s.Language = Language;
+    SaveConfig(*TConf, s);
+}
+
+void TFormJustOne::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    FormResize();
+}
+
+void TFormJustOne::FormResize()
+{
+    if (!m_client)
+        return;
+    int U = m_client->width();
+    if (U < LeastPanelsWidth)
+        U = LeastPanelsWidth;
+    const int H = (U - 4) / 2;
+    Bevel1->resize(H, Bevel1->height());
+    Bevel2->setGeometry(Bevel1->x() + H + 4, Bevel2->y(), H, Bevel2->height());
+    const int C = H - CoeffEdits[1]->width() - MassEdits[1]->width() - 12;
+    for (int i = 1; i <= LineCount; ++i) {
+        QLineEdit *k = CoeffEdits[size_t(i)];
+        TMendKeyComboBox *cb = CompoundBoxes[size_t(i)];
+        QLineEdit *e = MassEdits[size_t(i)];
+        cb->setItemHeight(k->height() - 6);
+        cb->resize(C, cb->height());
+        if (i > ReactantLineCount) {
+            k->move(Bevel2->x() + 3, k->y());
+            cb->move(k->x() + k->width() + 3, cb->y());
+        }
+        e->move(cb->x() + cb->width() + 3, e->y());
+    }
+    auto L = [this](int i) { return m_titles[size_t(i)]; };
+    L(12)->move(CoeffEdits[9]->x() - 1, L(12)->y());
+    L(11)->move(L(12)->x() + 1, L(11)->y());
+    L(6)->setGeometry(CompoundBoxes[9]->x(), L(6)->y(), C - 1, L(6)->height());
+    L(5)->setGeometry(L(6)->x() + 1, L(5)->y(), L(6)->width(), L(5)->height());
+    L(2)->setGeometry(CompoundBoxes[1]->x(), L(2)->y(), C - 1, L(2)->height());
+    L(1)->setGeometry(L(2)->x() + 1, L(1)->y(), L(2)->width(), L(1)->height());
+    L(4)->move(Bevel1->x() + Bevel1->width() - L(4)->width() - 2, L(4)->y());
+    L(3)->move(L(4)->x() + 1, L(3)->y());
+    L(7)->move(Bevel2->x() + Bevel2->width() - L(7)->width() - 1, L(7)->y());
+    L(8)->move(L(7)->x() - 1, L(8)->y());
+
+    const int R = CoeffEdits[2]->y() - CoeffEdits[1]->y() - 2;
+    if (CoeffEdits[1]->height() > R)
+        for (int i = 1; i <= LineCount; ++i) {
+            CoeffEdits[size_t(i)]->resize(CoeffEdits[size_t(i)]->width(), R);
+            MassEdits[size_t(i)]->resize(MassEdits[size_t(i)]->width(), R);
+            CompoundBoxes[size_t(i)]->setItemHeight(R - 6);
+        }
+    const int bevelHeight = CoeffEdits[16]->y() + CoeffEdits[16]->height() + 3 - Bevel1->y();
+    Bevel1->resize(Bevel1->width(), bevelHeight);
+    Bevel2->resize(Bevel2->width(), bevelHeight);
+
+    const int S = Bevel1->x() + Bevel1->width() + Bevel2->x();
+    LabelAuto->adjustSize();
+    const int autoWidth = qMax(LabelAuto->width() + 24, AutoKoeff->sizeHint().width());
+    AutoKoeff->setGeometry((S - autoWidth) / 2 + 4, Bevel1->y() + Bevel1->height() + 6, autoWidth,
+                           qMax(17, AutoKoeff->sizeHint().height()));
+    LabelAuto->move(AutoKoeff->x() + 20, AutoKoeff->y());
+    LabelAuto->stackUnder(AutoKoeff);
+    const int bevel3Width = AutoKoeff->width() + 14;
+    Bevel3->setGeometry((S - bevel3Width) / 2, AutoKoeff->y() - 3, bevel3Width, AutoKoeff->height() + 6);
+    LabelSingle->move(Bevel2->x() + Bevel2->width() - LabelSingle->width() - 8, VerdictTop);
+    LabelBalance->move(8, VerdictTop);
+}
+
+// ---- language and menus ---------------------------------------------------
+
+void TFormJustOne::Recaption()
+{
+    for (QAction *a : m_menuItems) {
+        a->setText(Caption(a->objectName(), Language));
+        if (a->isCheckable())
+            a->setChecked(MenuItemChecked(a->objectName(), Language));
+    }
+    for (int i = 1; i <= LineCount; ++i)
+        for (QWidget *w : {static_cast<QWidget *>(CompoundBoxes[size_t(i)]), static_cast<QWidget *>(CoeffEdits[size_t(i)]),
+                           static_cast<QWidget *>(MassEdits[size_t(i)])})
+            w->setToolTip(Hint(w->objectName(), Language));
+    AutoKoeff->setText(Caption(QStringLiteral("AutoKoeff"), Language));
+    N5->setText(Caption(QStringLiteral("N5"), Language));
+    N6->setText(Caption(QStringLiteral("N6"), Language));
+    for (int i = 1; i <= 12; ++i) {
+        QLabel *l = m_titles[size_t(i)];
+        l->setText(Caption(l->objectName(), Language));
+        l->adjustSize();
+        l->resize(l->width(), qMax(28, l->height()));
+    }
+    setWindowTitle(MainWindowCaption(Language));
+    FormResize();
+}
+
+void TFormJustOne::SetLanguage()
+{
+    Recaption();
+    BuildItems();
+    SetLabelSingle();
+}
+
+void TFormJustOne::SetSubHeaders()
+{
+    ApplySubHeaderFonts(m_client, GraphFont);
+    for (int i = 1; i <= 12; ++i) {
+        QLabel *l = m_titles[size_t(i)];
+        l->adjustSize();
+        l->resize(l->width(), qMax(28, l->height()));
+    }
+    FormResize();
+}
+
+void TFormJustOne::N4Click()
+{
+    const MenuQuestion q = ClearAllQuestion(Language);
+    if (MessageDlg(q.text, q.kind, q.buttons, q.helpContext, this) != mrOk)
+        return;
+    {
+        BusyScope busy(*this);
+        for (int i = 1; i <= LineCount; ++i) {
+            CoeffEdits[size_t(i)]->clear();
+            SetBackgroundColor(CoeffEdits[size_t(i)], clWhite);
+            CompoundBoxes[size_t(i)]->setCurrentIndex(0);
+            MassEdits[size_t(i)]->clear();
+        }
+    }
+    LabelBalance->clear();
+    LabelSingle->clear();
+}
+
+void TFormJustOne::Exit1Click()
+{
+    close();
+}
+
+void TFormJustOne::closeEvent(QCloseEvent *event)
+{
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted())
+        Q_EMIT closed();
+}
+
+} // namespace vx

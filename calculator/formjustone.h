@@ -1,0 +1,160 @@
+#pragma once
+// The main window: sixteen equation lines (eight starting substances, eight
+// products), automatic coefficients with their verdict, the masses from one
+// given mass and the balance verdict; the saved equation in CONFIG.DB.
+
+#include "calculator/equationlines.h"
+
+#include <QMainWindow>
+#include <array>
+#include <functional>
+
+class QAction;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+
+namespace vx {
+
+class CompoundList;
+class TClickLabel;
+class TMendKeyComboBox;
+class Table;
+
+class TFormJustOne : public QMainWindow {
+    Q_OBJECT
+public:
+    // Opens the window's tables (a database error ends the program),
+    // restores the locks, the lines, the placement and the language.
+    explicit TFormJustOne(QWidget *parent = nullptr);
+    // Saves the lines, the placement, the language and the locks.
+    ~TFormJustOne() override;
+
+    // Line model.
+    std::array<TMendKeyComboBox *, LineCount + 1> CompoundBoxes{};
+    std::array<QLineEdit *, LineCount + 1> CoeffEdits{};
+    std::array<QLineEdit *, LineCount + 1> MassEdits{};
+    int LastLine = 0;
+    bool Busy = false;
+
+    QWidget *FindComp(const QString &name) const;
+    Equation ReadEquation() const;
+    bool IsLocked(int line) const;
+    bool IsFixed(int line);
+    void GetNumFixed();
+    bool EmptyLine(long line);
+    bool FullLine(long line);
+    int GetLineNumber(QObject *sender) const;
+
+    // Automatic coefficients.
+    void GetSolution();
+    void SetLabelSingle();
+    void AutoKoeffClick();
+    void LabelSingleClick();
+
+    // Masses and balance; the mass edit of `keepLine` keeps its text.
+    void Calculate(int keepLine = 0);
+    void LabelBalanceClick();
+
+    // Reactions to the user's edits.
+    void CB_All_Change(QObject *sender);
+    void CBChange(TMendKeyComboBox *combo);
+    void MendKeyComboBoxKeyDown(QObject *sender, int key);
+    void K_All_Change(QObject *sender);
+    void E_All_Change(QObject *sender);
+    void Line_Change(QObject *sender);
+    // Opens the coefficient popup for `edit` at a global position.
+    void ShowCoeffPopup(QLineEdit *edit, const QPoint &globalPos);
+    void PopupMenu1Popup();
+    void N5Click();
+    void N6Click();
+
+    // Saved state.
+    void BuildItems();
+    void SaveConf();
+    void FormResize();
+
+    // What the language items do: nothing for the current language, else
+    // the lines are saved and every window takes the new language.
+    void SwitchLanguage(int language);
+    // Texts of the current language, then the lists and lines again.
+    void SetLanguage();
+    // Captions and hints only (no re-read of the lines).
+    void Recaption();
+    // Gives the column titles the title font.
+    void SetSubHeaders();
+
+    // Menu commands available now.
+    void N4Click();
+    void Exit1Click();
+
+    // The shared item list of the sixteen compound boxes.
+    CompoundList *Compounds() const { return m_compounds; }
+    QStringList CompoundItems() const;
+    QMenu *PopupMenu1 = nullptr;
+    QLineEdit *PopupComponent = nullptr;
+    QAction *N5 = nullptr;
+    QAction *N6 = nullptr;
+    QCheckBox *AutoKoeff = nullptr;
+    TClickLabel *LabelSingle = nullptr;
+    TClickLabel *LabelBalance = nullptr;
+    QLabel *LabelAuto = nullptr;
+    QFrame *Bevel1 = nullptr;
+    QFrame *Bevel2 = nullptr;
+    QFrame *Bevel3 = nullptr;
+    // A menu-bar or submenu item by its name.
+    QAction *MenuItem(const QString &name) const;
+
+    Table *TConf = nullptr;
+    Table *TM = nullptr;
+    Table *Table1 = nullptr;
+
+Q_SIGNALS:
+    // The window was closed (its modal run ends).
+    void closed();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void FormCreate();
+    void CreateControls();
+    void CreateMenus();
+    void NewCompoundStep(TMendKeyComboBox *combo);
+    void ReSolveOrRecompute();
+    void ApplyPlacement();
+    void WriteCoefficients(const Equation &eq);
+    void WriteMasses(const Equation &eq, int keepLine);
+    void SetLastLineColor();
+    void SetOuterBounds(QRect bounds);
+
+    CompoundList *m_compounds = nullptr;
+    QWidget *m_client = nullptr;
+    std::array<QLabel *, 13> m_titles{};
+    QList<QAction *> m_menuItems;
+    QRect m_pendingBounds;
+};
+
+extern TFormJustOne *FormJustOne;
+
+// Every long-lived window takes the current language; the main window last.
+void SetLanguageAll();
+// Windows of other parts of the program join the language switch here; they
+// are called in the order they were added, before the main window.
+void AddLanguageWindow(std::function<void()> setLanguage);
+
+// The new-compound dialog: runs modally and gives true with the new name when
+// the user confirmed it and a compound was stored.  Without a dialog the
+// new-compound entry does nothing but clear the line.
+using NewCompoundDialog = std::function<bool(QWidget *parent, QString &name)>;
+void SetNewCompoundDialog(NewCompoundDialog dialog);
+
+// Whether a saved placement may be used on the present screens: not
+// minimised or shrunk to nothing, and its top edge visible on a screen.
+bool PlacementVisible(const QRect &bounds);
+
+} // namespace vx

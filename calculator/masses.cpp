@@ -1,0 +1,98 @@
+#include "calculator/masses.h"
+
+#include "engine/compounds.h"
+#include "engine/mendun.h"
+#include "platform/table.h"
+
+#include <array>
+#include <cmath>
+
+namespace vx {
+
+QString MassText(double value)
+{
+    return QString::number(value, 'f', 5);
+}
+
+void CalculateMasses(const CompoundTables &tables, Equation &eq, int keepLine)
+{
+    const int given = eq.LastLine;
+    if (!FullLine(tables, eq, given)) {
+        for (int i = 1; i <= LineCount; ++i)
+            if (i != keepLine)
+                eq[i].Mass.clear();
+        return;
+    }
+    double m = 0, k = 0;
+    ReadLineNumber(eq[given].Mass, m);
+    ReadLineNumber(eq[given].Koeff, k);
+    const double M = MoleMassByName(tables.Compounds, tables.Elements, eq[given].Compound);
+    const double n = m / M / k;
+    for (int i = 1; i <= LineCount; ++i) {
+        if (i == given || i == keepLine)
+            continue;
+        if (EmptyLine(tables.Compounds, eq, i)) {
+            eq[i].Mass.clear();
+            continue;
+        }
+        double ki = 0;
+        ReadLineNumber(eq[i].Koeff, ki);
+        const double Mi = MoleMassByName(tables.Compounds, tables.Elements, eq[i].Compound);
+        eq[i].Mass = MassText(Mi * ki * n);
+    }
+}
+
+BalanceOutcome Balance(Table &compounds, const Equation &eq)
+{
+    std::array<int, 111> present{};
+    std::array<double, 111> sum{};
+    std::array<double, 111> tol{};
+    for (int j = 1; j <= LineCount; ++j) {
+        if (LineCompoundID(compounds, eq, j) <= 0)
+            continue;
+        double c = 0;
+        if (!ReadLineNumber(eq[j].Koeff, c))
+            continue;
+        LineCompoundID(compounds, eq, j);
+        for (const TCompositionItem &item : RecordComposition(compounds)) {
+            if (!IsBalanceElement(item.Elem))
+                continue;
+            const size_t e = size_t(item.Elem);
+            ++present[e];
+            tol[e] += 5e-7 * item.Koeff;
+            if (IsReactantLine(j))
+                sum[e] += c * item.Koeff;
+            else
+                sum[e] -= c * item.Koeff;
+        }
+    }
+    BalanceOutcome r;
+    for (int i = 1; i <= MaxElement; ++i) {
+        if (present[size_t(i)] == 0)
+            continue;
+        if (std::fabs(sum[size_t(i)]) > tol[size_t(i)]) {
+            r.Complete = false;
+            AppendSymbol(r.Failing, ElementSymbol(i));
+        } else {
+            AppendSymbol(r.Holding, ElementSymbol(i));
+        }
+    }
+    return r;
+}
+
+VerdictText BalanceVerdict(bool complete, bool anyLine, int language)
+{
+    const bool en = language == 2;
+    if (!complete)
+        return {en ? QStringLiteral("Balance is NOT FULL") : QStringLiteral("Материальный баланс НЕПОЛНЫЙ"), clRed, true};
+    if (!anyLine)
+        return {QString(), clWindowText, true};
+    return {en ? QStringLiteral("Balance Ok") : QStringLiteral("Материальный баланс ПОЛНЫЙ"), clWindowText, true};
+}
+
+bool IsIncompleteBalanceText(const QString &text)
+{
+    return text.contains(QStringLiteral("НЕПОЛ")) || text.contains(QStringLiteral("NOT"));
+}
+
+} // namespace vx

@@ -1,0 +1,70 @@
+#include "calculator/startup.h"
+
+#include "calculator/formbalance.h"
+#include "calculator/formjustone.h"
+#include "calculator/formsolution.h"
+#include "calculator/tmpform.h"
+#include "controls/instanceguard.h"
+#include "engine/mendun.h"
+#include "engine/settings.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QPointer>
+
+namespace vx {
+
+TFormJustOne *CreateLongLivedWindows(InstanceGuard *guard)
+{
+    FormBalance = new TFormBalance;
+    FormSolution = new TFormSolution;
+    // The report windows are not part of this program yet: printing stays off.
+    PrintingAvailable = false;
+    auto *main = new TFormJustOne;
+    if (guard)
+        QObject::connect(guard, &InstanceGuard::activateRequested, main, [main] { RestoreOrActivate(main); });
+    return main;
+}
+
+void RunMainWindow(TFormJustOne *window)
+{
+    QEventLoop loop;
+    QObject::connect(window, &TFormJustOne::closed, &loop, &QEventLoop::quit);
+    window->show();
+    loop.exec();
+}
+
+void DestroyMainWindow()
+{
+    delete FormJustOne;
+    FormJustOne = nullptr;
+}
+
+void DestroyLongLivedWindows()
+{
+    DestroyMainWindow();
+    delete FormSolution;
+    FormSolution = nullptr;
+    delete FormBalance;
+    FormBalance = nullptr;
+}
+
+int RunVobrenix(QApplication &app, InstanceGuard *guard)
+{
+    InitMendUn();
+    InitCommon();
+    app.setApplicationName(QStringLiteral("Vobrenix"));
+    app.setApplicationDisplayName(QStringLiteral("Vobrenix"));
+    app.setQuitOnLastWindowClosed(false);
+    auto *splash = new TTmpForm;
+    splash->setInstanceGuard(guard);
+    splash->show();
+    const int status = app.exec();
+    DestroyLongLivedWindows();
+    delete splash;
+    TmpForm = nullptr;
+    ReleaseElementTable();
+    return status;
+}
+
+} // namespace vx

@@ -1,0 +1,142 @@
+#pragma once
+// Drives the real main window offscreen on a fixture folder: builds the
+// long-lived windows as the program does, answers message boxes and picks
+// compounds as a user would.
+
+#include "calculator/clicklabel.h"
+#include "calculator/controlcolors.h"
+#include "calculator/formbalance.h"
+#include "calculator/formjustone.h"
+#include "calculator/formsolution.h"
+#include "controls/compoundcombo.h"
+#include "engine/settings.h"
+#include "platform/messagebox.h"
+#include "reactioncatalog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+namespace vx::test {
+
+class MainWindowHarness {
+public:
+    // Message boxes seen so far, each answered with `answer`.
+    QList<MessageRequest> boxes;
+    int answer = mrOk;
+
+    MainWindowHarness()
+    {
+        InitCommon();
+        fixture = std::make_unique<Fixture>();
+        SetMessageBoxHook([this](const MessageRequest &r) {
+            boxes.append(r);
+            return answer;
+        });
+    }
+    ~MainWindowHarness()
+    {
+        closeWindows();
+        SetMessageBoxHook({});
+        SetNewCompoundDialog({});
+        fixture.reset();
+    }
+
+    void open()
+    {
+        if (!FormBalance)
+            FormBalance = new TFormBalance;
+        if (!FormSolution)
+            FormSolution = new TFormSolution;
+        window = new TFormJustOne;
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+    }
+    // Destroys the main window (which saves), as the end of its run does.
+    void closeMain()
+    {
+        delete window;
+        window = nullptr;
+    }
+    void closeWindows()
+    {
+        closeMain();
+        delete FormBalance;
+        FormBalance = nullptr;
+        delete FormSolution;
+        FormSolution = nullptr;
+    }
+    void restart()
+    {
+        closeMain();
+        open();
+    }
+
+    QLineEdit *K(int i) const { return window->CoeffEdits[size_t(i)]; }
+    QLineEdit *E(int i) const { return window->MassEdits[size_t(i)]; }
+    TMendKeyComboBox *CB(int i) const { return window->CompoundBoxes[size_t(i)]; }
+    QString koeff(int i) const { return K(i)->text(); }
+    QString mass(int i) const { return E(i)->text(); }
+
+    // The user picks a name from line i's list.
+    void choose(int i, const QString &name)
+    {
+        TMendKeyComboBox *cb = CB(i);
+        const int index = cb->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        QVERIFY2(index >= 0, qPrintable(name));
+        cb->setCurrentIndex(index);
+        Q_EMIT cb->changed();
+    }
+    // The user replaces the text of an edit by typing.
+    static void type(QLineEdit *edit, const QString &text)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(edit, Qt::Key_Delete);
+        else
+            QTest::keyClicks(edit, text);
+    }
+    void setAuto(bool on)
+    {
+        if (window->AutoKoeff->isChecked() != on)
+            QTest::mouseClick(window->AutoKoeff, Qt::LeftButton, {}, QPoint(8, window->AutoKoeff->height() / 2));
+        QCOMPARE(window->AutoKoeff->isChecked(), on);
+    }
+    // Locks or frees a coefficient through its popup menu.
+    void popupChoose(int i, bool lock, bool *fixEnabled = nullptr, bool *freeEnabled = nullptr)
+    {
+        window->ShowCoeffPopup(K(i), K(i)->mapToGlobal(QPoint(2, 2)));
+        if (fixEnabled)
+            *fixEnabled = window->N5->isEnabled();
+        if (freeEnabled)
+            *freeEnabled = window->N6->isEnabled();
+        QAction *a = lock ? window->N5 : window->N6;
+        window->PopupMenu1->hide();
+        if (a->isEnabled())
+            a->trigger();
+    }
+
+    std::unique_ptr<Fixture> fixture;
+    TFormJustOne *window = nullptr;
+};
+
+// Runs `inspect` on the modal window that `open` brings up, then closes it.
+template <typename Dialog, typename Open, typename Inspect>
+bool InspectModal(Dialog *dialog, Open open, Inspect inspect)
+{
+    bool seen = false;
+    QTimer::singleShot(0, dialog, [&] {
+        seen = dialog->isVisible();
+        inspect();
+        dialog->accept();
+    });
+    open();
+    return seen;
+}
+
+} // namespace vx::test

@@ -1,0 +1,254 @@
+// The main window's saved state: lines, locks, automatic coefficients,
+// placement and language survive a restart on the same folder.
+
+#include "calculator/configstore.h"
+#include "engine/schema.h"
+#include "mainwindowharness.h"
+#include "platform/table.h"
+
+#include <QScreen>
+
+using namespace vx;
+using namespace vx::test;
+
+class TestMainWindowState : public QObject {
+    Q_OBJECT
+    std::unique_ptr<MainWindowHarness> h;
+
+    std::unique_ptr<Table> config()
+    {
+        auto t = std::make_unique<Table>();
+        t->setDatabaseName(h->fixture->path());
+        t->setTableName(ConfigDBName);
+        t->Open();
+        return t;
+    }
+    bool hasRecord(int num)
+    {
+        auto t = config();
+        return t->FindKey({num}) && t->FieldByName("Num").AsInteger() == num;
+    }
+    QString field(int num, const QString &name)
+    {
+        auto t = config();
+        if (!t->FindKey({num}) || t->FieldByName("Num").AsInteger() != num)
+            return "<missing>";
+        return t->FieldByName(name).AsString();
+    }
+    void setRecord(int num, const QString &koeff, const QString &compound, const QString &mass, int lastLine,
+                   bool autoKoeff)
+    {
+        auto t = config();
+        if (!t->FindKey({num}) || t->FieldByName("Num").AsInteger() != num)
+            t->InsertRecord(num);
+        t->Edit();
+        t->FieldByName("Koeff").setAsString(koeff);
+        t->FieldByName("Compound").setAsString(compound);
+        t->FieldByName("Mass").setAsString(mass);
+        t->FieldByName("LastLine").setAsInteger(lastLine);
+        t->FieldByName("AutoKoeff").setAsBoolean(autoKoeff);
+        t->Post();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        h = std::make_unique<MainWindowHarness>();
+        AddReactionCatalog(*h->fixture);
+    }
+    void cleanup()
+    {
+        Language = 1;
+        h.reset();
+    }
+
+    void firstStartAsShipped()
+    {
+        h->open();
+        TFormJustOne *w = h->window;
+        QCOMPARE(Language, 1);
+        const int label = w->LabelSingle->sizeHint().height();
+        QCOMPARE(w->centralWidget()->height(), 320 + 2 * qMax(16, label));
+        QVERIFY(w->centralWidget()->width() >= 632);
+        QCOMPARE(w->width(), qMin(w->screen()->availableGeometry().width(), 3 * w->height()));
+        for (int i = 1; i <= 16; ++i)
+            QCOMPARE(BackgroundColor(h->K(i)), clWhite);
+        QVERIFY(!hasRecord(100));
+        h->closeMain();
+        QVERIFY(hasRecord(100));
+        QCOMPARE(field(101, "Koeff"), QString("1"));
+        QCOMPARE(field(103, "Compound"), QString("----------------"));
+        if (const char *dir = getenv("VX_GRAB_DIR")) {
+            h->open();
+            h->window->grab().save(QDir(dir).filePath("FormJustOne-empty.png"));
+        }
+    }
+
+    void restartRestoresEquation()
+    {
+        h->open();
+        h->setAuto(true);
+        h->choose(1, "H2");
+        h->choose(2, "O2");
+        h->choose(9, "H2O");
+        h->type(h->E(1), "4");
+        h->popupChoose(2, true);
+        h->popupChoose(9, true);
+        QCOMPARE(h->mass(9), QString("36.00000"));
+        h->closeMain();
+        QCOMPARE(field(103, "Compound"), QString("-+------+-------"));
+        QCOMPARE(field(9, "Compound"), QString("H2O"));
+        QCOMPARE(field(16, "LastLine"), QString("1"));
+
+        h->open();
+        QVERIFY(h->window->AutoKoeff->isChecked());
+        QCOMPARE(h->CB(1)->currentText(), QString("H2"));
+        QCOMPARE(h->CB(2)->currentText(), QString("O2"));
+        QCOMPARE(h->CB(9)->currentText(), QString("H2O"));
+        QCOMPARE(h->CB(3)->currentIndex(), 0);
+        QCOMPARE(QStringList({h->koeff(1), h->koeff(2), h->koeff(9)}), QStringList({"2", "1", "2"}));
+        QCOMPARE(QStringList({h->mass(1), h->mass(2), h->mass(9)}), QStringList({"4", "32.00000", "36.00000"}));
+        QCOMPARE(h->window->LastLine, 1);
+        QCOMPARE(BackgroundColor(h->E(1)), clYellow);
+        QCOMPARE(BackgroundColor(h->E(2)), clWindow);
+        QCOMPARE(BackgroundColor(h->K(1)), clWhite);
+        QCOMPARE(BackgroundColor(h->K(2)), clAqua);
+        QCOMPARE(BackgroundColor(h->K(9)), clAqua);
+        QCOMPARE(h->window->LabelSingle->text(), QString("Решение единственно"));
+        QCOMPARE(h->window->LabelBalance->text(), QString("Материальный баланс ПОЛНЫЙ"));
+        QVERIFY(h->boxes.isEmpty());
+    }
+
+    void languageSurvivesRestart()
+    {
+        h->open();
+        h->choose(1, "H2");
+        h->window->SwitchLanguage(2);
+        QCOMPARE(h->CB(1)->currentText(), QString("H2"));
+        h->closeMain();
+        QCOMPARE(field(101, "Koeff"), QString("2"));
+        Language = 1;
+        h->open();
+        QCOMPARE(Language, 2);
+        QCOMPARE(h->window->windowTitle(), QString("Vobrenix v.2.2"));
+        for (int i : {1, 9, 16})
+            QCOMPARE(h->CB(i)->itemText(1), QString("New compound "));
+        QCOMPARE(h->CB(1)->currentText(), QString("H2"));
+        QCOMPARE(FormBalance->windowTitle(), QString("Balance of elements"));
+        QCOMPARE(FormSolution->windowTitle(), QString("Reasons of invalid solution"));
+    }
+
+    void placementSurvivesRestart()
+    {
+        h->open();
+        h->window->move(30, 20);
+        h->window->resize(700, 420);
+        QTRY_COMPARE(h->window->frameGeometry().topLeft(), QPoint(30, 20));
+        const QRect before = h->window->frameGeometry();
+        h->restart();
+        QCOMPARE(h->window->frameGeometry(), before);
+        QCOMPARE(h->CB(1)->width(), (700 - 4) / 2 - 158);
+
+        h->window->showMaximized();
+        QTRY_VERIFY(h->window->isMaximized());
+        h->restart();
+        QVERIFY(h->window->windowState() & Qt::WindowMaximized);
+    }
+
+    void placementOffScreenIgnored_data()
+    {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("top");
+        QTest::addColumn<QString>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("minimised") << "-32000" << "-32000" << "160" << 24;
+        QTest::newRow("far right") << "20000" << "10" << "640" << 400;
+        QTest::newRow("above") << "10" << "-1000" << "640" << 400;
+        QTest::newRow("no size") << "10" << "10" << "0" << 0;
+        QTest::newRow("no number") << "x" << "10" << "640" << 400;
+    }
+    void placementOffScreenIgnored()
+    {
+        QFETCH(QString, left);
+        QFETCH(QString, top);
+        QFETCH(QString, width);
+        QFETCH(int, height);
+        setRecord(100, left, top, width, height, false);
+        h->open();
+        const QRect screen = h->window->screen()->availableGeometry();
+        QVERIFY(screen.intersects(h->window->frameGeometry()));
+        QVERIFY(h->window->width() >= 632);
+        QVERIFY(h->window->height() > 300);
+    }
+
+    void missingAndStaleRecords()
+    {
+        setRecord(3, "7", "Gone", "1.5", 0, false);
+        setRecord(4, "2", "NaCl", "", 0, false);
+        {
+            auto t = config();
+            QVERIFY(t->FindKey({5}));
+            t->Delete();
+        }
+        setRecord(16, "", "  ", "", 99, false); // a line number out of range counts as none
+        h->open();
+        QCOMPARE(h->CB(3)->currentIndex(), 0);
+        QCOMPARE(h->koeff(3), QString("7"));
+        QCOMPARE(h->mass(3), QString());   // no given line: every mass is emptied
+        QCOMPARE(h->CB(4)->currentText(), QString("NaCl"));
+        QCOMPARE(h->koeff(5), QString());
+        QCOMPARE(h->CB(5)->currentIndex(), 0);
+        QCOMPARE(h->window->LastLine, 0);
+        h->closeMain();
+        QVERIFY(hasRecord(5));
+        QCOMPARE(field(4, "Compound"), QString("NaCl"));
+        QCOMPARE(field(3, "Compound"), QString("  "));
+    }
+
+    void lockMaskShorterThanLines()
+    {
+        setRecord(103, "", "++", "", 0, false);
+        h->open();
+        QCOMPARE(BackgroundColor(h->K(1)), clAqua);
+        QCOMPARE(BackgroundColor(h->K(2)), clAqua);
+        QCOMPARE(BackgroundColor(h->K(3)), clWhite);
+        QCOMPARE(BackgroundColor(h->K(16)), clWhite);
+    }
+
+    // The restored lines are written while the window is busy: nothing gets
+    // locked, no mass is refused.
+    void restoreTriggersNoEditReaction()
+    {
+        setRecord(1, "3", "H2", "5", 0, false);
+        setRecord(2, "1", "  ", "9", 0, false);
+        h->open();
+        QCOMPARE(BackgroundColor(h->K(1)), clWhite);
+        QVERIFY(h->boxes.isEmpty());
+        QCOMPARE(h->window->LastLine, 0);
+    }
+
+    void saveWritesAllRecordsAtOnce()
+    {
+        h->open();
+        {
+            SavedWindowState s;
+            s.Lines[7] = {"1", "H2O", "2", true};
+            s.Lines.LastLine = 7;
+            s.AutoKoeff = true;
+            s.Placement.Bounds = QRect(1, 2, 640, 400);
+            s.Language = 2;
+            auto t = config();
+            SaveConfig(*t, s);
+            QVERIFY(!t->InTransaction());
+        }
+        QCOMPARE(field(7, "Compound"), QString("H2O"));
+        QCOMPARE(field(12, "LastLine"), QString("7"));
+        QCOMPARE(field(100, "Mass"), QString("640"));
+        QCOMPARE(field(100, "LastLine"), QString("400"));
+        QCOMPARE(field(101, "Koeff"), QString("2"));
+        QCOMPARE(field(103, "Compound"), QString("------+---------"));
+    }
+};
+
+QTEST_MAIN(TestMainWindowState)
+#include "tst_mainwindow_state.moc"
