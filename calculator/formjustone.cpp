@@ -344,7 +344,7 @@ void TFormJustOne::FormCreate()
         w = qMax(s->availableGeometry().width(), 640);
     if (w > 3 * outerHeight)
         w = 3 * outerHeight;
-    w = qMax(w, DesignClientWidth);
+    w = qMax(w, qMax(DesignClientWidth, TitlesWidth()));
     resize(w, outerHeight);
 
     SetLanguageAll();
@@ -750,6 +750,16 @@ void TFormJustOne::resizeEvent(QResizeEvent *event)
     FormResize();
 }
 
+int TFormJustOne::TitlesWidth() const
+{
+    auto w = [this](int i) { return m_titles[size_t(i)]->sizeHint().width(); };
+    const int edits = 2 * EditWidth + 12;
+    int H = edits + 1 + qMax(w(2), w(6));
+    H = qMax(H, 79 + w(2) + 4 + w(4) + 2);
+    H = qMax(H, 79 + w(6) + 4 + w(8) + 1);
+    return 2 * H + 4;
+}
+
 void TFormJustOne::FormResize()
 {
     if (!m_client)
@@ -757,6 +767,9 @@ void TFormJustOne::FormResize()
     int U = m_client->width();
     if (U < LeastPanelsWidth)
         U = LeastPanelsWidth;
+    // Linux fonts may draw the column titles wider than the design allows:
+    // the panels then never get narrower than the titles need.
+    U = qMax(U, TitlesWidth());
     const int H = (U - 4) / 2;
     Bevel1->resize(H, Bevel1->height());
     Bevel2->setGeometry(Bevel1->x() + H + 4, Bevel2->y(), H, Bevel2->height());

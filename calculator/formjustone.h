@@ -131,6 +131,7 @@ private:
     void WriteMasses(const Equation &eq, int keepLine);
     void SetLastLineColor();
     void SetOuterBounds(QRect bounds);
+    int TitlesWidth() const;
 
     CompoundList *m_compounds = nullptr;
     QWidget *m_client = nullptr;

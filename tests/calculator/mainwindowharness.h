@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
@@ -110,7 +111,11 @@ public:
     // Locks or frees a coefficient through its popup menu.
     void popupChoose(int i, bool lock, bool *fixEnabled = nullptr, bool *freeEnabled = nullptr)
     {
-        window->ShowCoeffPopup(K(i), K(i)->mapToGlobal(QPoint(2, 2)));
+        // A right click on the edit asks for its context menu.
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), K(i)->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(K(i), &event);
+        QVERIFY(window->PopupMenu1->isVisible());
+        QCOMPARE(window->PopupComponent, K(i));
         if (fixEnabled)
             *fixEnabled = window->N5->isEnabled();
         if (freeEnabled)

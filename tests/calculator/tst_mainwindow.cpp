@@ -374,6 +374,13 @@ private Q_SLOTS:
         h->choose(4, "Nothing");
         if (const char *dir = getenv("VX_GRAB_DIR"))
             h->window->grab().save(QDir(dir).filePath("FormJustOne-en.png"));
+        // The narrowest window still shows every title whole.
+        h->window->resize(400, h->window->height());
+        QTest::qWait(10);
+        for (int i = 1; i <= 12; ++i) {
+            auto *l = h->window->findChild<QLabel *>(QString("Label%1").arg(i));
+            QVERIFY(l->sizeHint().width() <= l->width());
+        }
     }
 
     void typeAheadChoosesCompound()
@@ -392,6 +399,14 @@ private Q_SLOTS:
                  QStringList({"2", "16", "2", "2", "5", "8"}));
         if (const char *dir = getenv("VX_GRAB_DIR"))
             h->window->grab().save(QDir(dir).filePath("FormJustOne-ru.png"));
+        h->window->resize(400, h->window->height());
+        QTest::qWait(10);
+        for (int i = 1; i <= 12; ++i) {
+            auto *l = h->window->findChild<QLabel *>(QString("Label%1").arg(i));
+            QVERIFY(l->sizeHint().width() <= l->width());
+        }
+        if (const char *dir = getenv("VX_GRAB_DIR"))
+            h->window->centralWidget()->grab().save(QDir(dir).filePath("FormJustOne-narrow.png"));
     }
 
     // Without the new-compound dialog the entry only clears the line.
@@ -447,6 +462,9 @@ private Q_SLOTS:
 
     void duplicateNamesWarn()
     {
+        // Equal but for case stand between the exact copies in the table;
+        // the sorted list still puts the copies side by side.
+        h->fixture->addCompound("h2o", {{1, 2}, {8, 1}});
         h->fixture->addCompound("H2O", {{1, 2}, {8, 1}});
         h->fixture->addCompound("NACL", {{11, 1}, {17, 1}});
         h->window->SwitchLanguage(2);
@@ -456,6 +474,13 @@ private Q_SLOTS:
         QCOMPARE(h->boxes[0].text, QString("Database includes a number of compounds with one name:\r\"H2O\"."));
         const QStringList items = h->window->CompoundItems();
         QCOMPARE(items.count("H2O"), 2);
+        QCOMPARE(items.indexOf("H2O") + 1, items.lastIndexOf("H2O"));
+        // k copies warn k - 1 times at every filling of the lists.
+        h->fixture->addCompound("H2O", {{1, 2}, {8, 1}});
+        h->boxes.clear();
+        h->window->SwitchLanguage(1);
+        QCOMPARE(h->boxes.size(), 2);
+        QCOMPARE(h->boxes[0].text, QString("В базе данных есть несколько соединений с одним названием:\r\"H2O\"."));
         QCOMPARE(items.indexOf("NACL"), items.indexOf("NaCl") - 1);
     }
 };

@@ -142,12 +142,15 @@ private Q_SLOTS:
     {
         h->open();
         h->window->move(30, 20);
-        h->window->resize(700, 420);
+        h->window->resize(900, 420);
         QTRY_COMPARE(h->window->frameGeometry().topLeft(), QPoint(30, 20));
         const QRect before = h->window->frameGeometry();
         h->restart();
         QCOMPARE(h->window->frameGeometry(), before);
-        QCOMPARE(h->CB(1)->width(), (700 - 4) / 2 - 158);
+        QCOMPARE(h->CB(1)->width(), (900 - 4) / 2 - 158);
+        QCOMPARE(h->window->Bevel2->x(), (900 - 4) / 2 + 4);
+        QCOMPARE(h->K(9)->x(), h->window->Bevel2->x() + 3);
+        QCOMPARE(h->E(16)->x(), h->CB(16)->x() + h->CB(16)->width() + 3);
 
         h->window->showMaximized();
         QTRY_VERIFY(h->window->isMaximized());
