@@ -15,11 +15,13 @@
 #include "platform/table.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QPair>
+#include <QSaveFile>
 #include <QSet>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -352,7 +354,42 @@ int usage()
     return 2;
 }
 
+// What each table looked like when this tool last wrote it: "name hash" lines.
+QByteArray fileHash(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    h.addData(&f);
+    return h.result().toHex();
+}
+
+QHash<QString, QByteArray> readStamp(const QString &path)
+{
+    QHash<QString, QByteArray> made;
+    QFile f(path);
+    if (f.open(QIODevice::ReadOnly))
+        for (const QByteArray &line : f.readAll().split('\n')) {
+            const QList<QByteArray> parts = line.trimmed().split(' ');
+            if (parts.size() == 2)
+                made.insert(QString::fromUtf8(parts[0]), parts[1]);
+        }
+    return made;
+}
+
+bool writeStamp(const QString &path, const QHash<QString, QByteArray> &made)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    for (auto it = made.cbegin(); it != made.cend(); ++it)
+        f.write(it.key().toUtf8() + ' ' + it.value() + '\n');
+    return f.commit();
+}
+
 } // namespace
+
 
 int main(int argc, char **argv)
 {
@@ -418,16 +455,34 @@ int main(int argc, char **argv)
     }
 
     // All three are complete: move them over the old ones (rename replaces a
-    // file at once, never leaving half of one).
+    // file at once, never leaving half of one).  OUR.DB and CONFIG.DB hold
+    // the user's compounds and saved equation once the program has run from
+    // this folder: a table that differs from what the last run made here is
+    // the user's work and stays.
+    const QString stampPath = QDir(outDir).filePath(QStringLiteral(".vx_makedb-stamp"));
+    QHash<QString, QByteArray> made = readStamp(stampPath);
     for (const QString &f : files) {
+        const QString target = QDir(outDir).filePath(f);
+        const bool userTable = f != MendelevDBName;
+        if (userTable && QFileInfo::exists(target) && fileHash(target) != made.value(f)) {
+            std::printf("vx_makedb: keeping %s, changed since it was made (remove it to get the shipped one)\n",
+                        qPrintable(target));
+            continue;
+        }
+        const QString fresh = QDir(staging.path()).filePath(f);
+        const QByteArray hash = fileHash(fresh);
         std::error_code ec;
-        std::filesystem::rename(QDir(staging.path()).filePath(f).toStdString(),
-                                QDir(outDir).filePath(f).toStdString(), ec);
+        std::filesystem::rename(fresh.toStdString(), target.toStdString(), ec);
         if (ec) {
             std::fprintf(stderr, "vx_makedb: cannot move %s into %s: %s\n", qPrintable(f), qPrintable(outDir),
                          ec.message().c_str());
             return 1;
         }
+        made.insert(f, hash);
+    }
+    if (!writeStamp(stampPath, made)) {
+        std::fprintf(stderr, "vx_makedb: cannot write %s\n", qPrintable(stampPath));
+        return 1;
     }
     return 0;
 }

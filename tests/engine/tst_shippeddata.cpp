@@ -289,6 +289,49 @@ private slots:
         // No half-made table or temporary folder is left behind.
         QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 3);
     }
+    // A rebuild replaces the tables it made, but never the compounds or the
+    // saved equation a user has changed since.
+    void rebuildKeepsTheUsersTables()
+    {
+        const QString tool = QDir(Dist).filePath(QStringLiteral("../tools/vx_makedb"));
+        if (!QFile::exists(tool))
+            QSKIP("vx_makedb is not next to the runnable folder");
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QFile listFile(dir.filePath(QStringLiteral("compounds.txt")));
+        QVERIFY(listFile.open(QIODevice::WriteOnly));
+        listFile.write("H2O\nNaCl\n");
+        listFile.close();
+        const QString out = dir.filePath(QStringLiteral("out"));
+        auto run = [&] {
+            QProcess p;
+            p.start(tool, {QStringLiteral("--elements"), QStringLiteral(VX_SOURCE_DIR "/data/elements.tsv"),
+                           QStringLiteral("--compounds"), listFile.fileName(), QStringLiteral("--out"), out});
+            return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        };
+        QVERIFY(run());
+        const QString config = QDir(out).filePath(ConfigDBName);
+        const QString our = QDir(out).filePath(OurDBName);
+        {
+            Table t;
+            t.setDatabaseName(out);
+            t.setTableName(ConfigDBName);
+            t.Open();
+            QVERIFY(t.FindKey({1}));
+            t.Edit();
+            t.FieldByName(QStringLiteral("Koeff")).setAsString(QStringLiteral("7"));
+            t.Post();
+        }
+        const QByteArray userConfig = fileBytes(config);
+        QVERIFY(QFile::remove(our));
+        QVERIFY(run());
+        QCOMPARE(fileBytes(config), userConfig);
+        QVERIFY(QFile::exists(our));
+        const QByteArray madeOur = fileBytes(our);
+        QVERIFY(run());
+        QCOMPARE(fileBytes(our), madeOur);
+        QCOMPARE(fileBytes(config), userConfig);
+    }
 };
 
 QTEST_GUILESS_MAIN(TstShippedData)
