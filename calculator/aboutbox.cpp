@@ -1,9 +1,9 @@
 #include "calculator/aboutbox.h"
 
 #include "calculator/captions.h"
-#include "calculator/controlcolors.h"
 #include "engine/helpcontext.h"
 #include "engine/settings.h"
+#include "engine/widgetcolors.h"
 #include "platform/messagebox.h"
 
 #include <QGuiApplication>

@@ -1,22 +1,27 @@
 #include "calculator/formjustone.h"
 
+#include "calculator/aboutbox.h"
 #include "calculator/autocoeff.h"
 #include "calculator/captions.h"
 #include "calculator/clicklabel.h"
 #include "calculator/configstore.h"
-#include "calculator/controlcolors.h"
+#include "calculator/fontpicker.h"
 #include "calculator/formbalance.h"
 #include "calculator/formsolution.h"
 #include "calculator/masses.h"
 #include "calculator/subheaders.h"
 #include "controls/compoundcombo.h"
 #include "controls/compoundcombolist.h"
+#include "engine/browser.h"
 #include "engine/compounds.h"
 #include "engine/gauss.h"
 #include "engine/helpcontext.h"
 #include "engine/opentable.h"
 #include "engine/schema.h"
 #include "engine/settings.h"
+#include "engine/widgetcolors.h"
+#include "platform/displayapplet.h"
+#include "platform/helpwindow.h"
 #include "platform/messagebox.h"
 #include "platform/table.h"
 
@@ -146,6 +151,7 @@ TFormJustOne::~TFormJustOne()
             SaveConf();
     } catch (const std::exception &) {
     }
+    QuitHelp();
     if (FormJustOne == this)
         FormJustOne = nullptr;
 }
@@ -247,11 +253,11 @@ void TFormJustOne::CreateControls()
 
     LabelSingle = new TClickLabel(c);
     LabelSingle->setObjectName(QStringLiteral("LabelSingle"));
-    LabelSingle->move(400, VerdictTop);
+    LabelSingle->move(400, m_verdictTop);
     connect(LabelSingle, &TClickLabel::clicked, this, &TFormJustOne::LabelSingleClick);
     LabelBalance = new TClickLabel(c);
     LabelBalance->setObjectName(QStringLiteral("LabelBalance"));
-    LabelBalance->move(8, VerdictTop);
+    LabelBalance->move(8, m_verdictTop);
     connect(LabelBalance, &TClickLabel::clicked, this, &TFormJustOne::LabelBalanceClick);
 
     for (int i = 1; i <= LineCount; ++i) {
@@ -286,18 +292,41 @@ void TFormJustOne::CreateMenus()
             a->setProperty("helpContext", m.helpContext);
         m_menuItems.append(a);
     }
-    // The commands whose windows exist here; the others stay unavailable.
     for (QAction *a : m_menuItems) {
         const QString n = a->objectName();
-        const bool submenu = a->menu() != nullptr;
-        a->setEnabled(submenu || n == QLatin1String("N4") || n == QLatin1String("Exit1"));
         if (n == QLatin1String("NRussian") || n == QLatin1String("NEnglish"))
             a->setCheckable(true);
     }
-    if (QAction *a = MenuItem(QStringLiteral("N4")))
-        connect(a, &QAction::triggered, this, &TFormJustOne::N4Click);
-    if (QAction *a = MenuItem(QStringLiteral("Exit1")))
-        connect(a, &QAction::triggered, this, &TFormJustOne::Exit1Click);
+    UpdateMenuAvailability();
+    const std::pair<const char *, void (TFormJustOne::*)()> handlers[] = {
+        {"NRussian", &TFormJustOne::NRussianClick},
+        {"NEnglish", &TFormJustOne::NEnglishClick},
+        {"N3", &TFormJustOne::N3Click},
+        {"N4", &TFormJustOne::N4Click},
+        {"NFmain", &TFormJustOne::NFmainClick},
+        {"NFsubheaders", &TFormJustOne::NFsubheadersClick},
+        {"NFmenu", &TFormJustOne::NFmenuClick},
+        {"NFheaders", &TFormJustOne::NFmenuClick},
+        {"About1", &TFormJustOne::About1Click},
+        {"WWW1", &TFormJustOne::WWW1Click},
+        {"Quest1", &TFormJustOne::Quest1Click},
+        {"Exit1", &TFormJustOne::Exit1Click},
+    };
+    for (const auto &[name, handler] : handlers)
+        if (QAction *a = MenuItem(QLatin1String(name)))
+            connect(a, &QAction::triggered, this, handler);
+}
+
+void TFormJustOne::UpdateMenuAvailability()
+{
+    MenuAvailability can;
+    can.printingAvailable = PrintingAvailable;
+    can.webAvailable = WebAvailable;
+    // The compound database window is not part of the program yet.
+    can.databaseWindowAvailable = false;
+    can.displaySettingsAvailable = DisplayAppletAvailable();
+    for (QAction *a : m_menuItems)
+        a->setEnabled(a->menu() != nullptr || MenuItemEnabled(a->objectName(), can));
 }
 
 QAction *TFormJustOne::MenuItem(const QString &name) const
@@ -310,9 +339,16 @@ QAction *TFormJustOne::MenuItem(const QString &name) const
 
 void TFormJustOne::FormCreate()
 {
+    setProperty("helpContext", HelpMainWindow);
     setFont(ToQFont(MainFont));
     CreateControls();
     CreateMenus();
+    // The menu keeps the desktop's font: the main font is the windows' own.
+    {
+        QFont menuFont = QApplication::font(menuBar());
+        menuFont.setResolveMask(QFont::AllPropertiesResolved);
+        menuBar()->setFont(menuFont);
+    }
 
     TConf = new Table(this);
     TConf->setTableName(ConfigDBName);
@@ -337,8 +373,7 @@ void TFormJustOne::FormCreate()
 
     Recaption();
     LabelSingle->adjustSize();
-    const int clientHeight = VerdictTop + 2 * qMax(16, LabelSingle->sizeHint().height());
-    const int outerHeight = clientHeight + menuBar()->sizeHint().height();
+    const int outerHeight = NeededClientHeight() + menuBar()->sizeHint().height();
     int w = 640;
     if (QScreen *s = QGuiApplication::primaryScreen())
         w = qMax(s->availableGeometry().width(), 640);
@@ -441,7 +476,7 @@ void TFormJustOne::SetLabelSingle()
     if (v.SetsColor)
         SetTextColor(LabelSingle, v.Color);
     LabelSingle->adjustSize();
-    LabelSingle->move(Bevel2->x() + Bevel2->width() - LabelSingle->width() - 8, VerdictTop);
+    LabelSingle->move(Bevel2->x() + Bevel2->width() - LabelSingle->width() - 8, m_verdictTop);
 }
 
 void TFormJustOne::AutoKoeffClick()
@@ -753,10 +788,11 @@ void TFormJustOne::resizeEvent(QResizeEvent *event)
 int TFormJustOne::TitlesWidth() const
 {
     auto w = [this](int i) { return m_titles[size_t(i)]->sizeHint().width(); };
-    const int edits = 2 * EditWidth + 12;
+    const int edits = 2 * m_editWidth + 12;
     int H = edits + 1 + qMax(w(2), w(6));
-    H = qMax(H, 79 + w(2) + 4 + w(4) + 2);
-    H = qMax(H, 79 + w(6) + 4 + w(8) + 1);
+    const int comboLeft = 3 + m_editWidth + 3;
+    H = qMax(H, comboLeft + w(2) + 4 + w(4) + 2);
+    H = qMax(H, comboLeft + w(6) + 4 + w(8) + 1);
     return 2 * H + 4;
 }
 
@@ -780,10 +816,9 @@ void TFormJustOne::FormResize()
         QLineEdit *e = MassEdits[size_t(i)];
         cb->setItemHeight(k->height() - 6);
         cb->resize(C, cb->height());
-        if (i > ReactantLineCount) {
+        if (i > ReactantLineCount)
             k->move(Bevel2->x() + 3, k->y());
-            cb->move(k->x() + k->width() + 3, cb->y());
-        }
+        cb->move(k->x() + k->width() + 3, cb->y());
         e->move(cb->x() + cb->width() + 3, e->y());
     }
     auto L = [this](int i) { return m_titles[size_t(i)]; };
@@ -818,8 +853,8 @@ void TFormJustOne::FormResize()
     LabelAuto->stackUnder(AutoKoeff);
     const int bevel3Width = AutoKoeff->width() + 14;
     Bevel3->setGeometry((S - bevel3Width) / 2, AutoKoeff->y() - 3, bevel3Width, AutoKoeff->height() + 6);
-    LabelSingle->move(Bevel2->x() + Bevel2->width() - LabelSingle->width() - 8, VerdictTop);
-    LabelBalance->move(8, VerdictTop);
+    LabelSingle->move(Bevel2->x() + Bevel2->width() - LabelSingle->width() - 8, m_verdictTop);
+    LabelBalance->move(8, m_verdictTop);
 }
 
 // ---- language and menus ---------------------------------------------------
@@ -845,6 +880,7 @@ void TFormJustOne::Recaption()
         l->resize(l->width(), qMax(28, l->height()));
     }
     setWindowTitle(MainWindowCaption(Language));
+    PlaceRows();
     FormResize();
 }
 
@@ -863,7 +899,144 @@ void TFormJustOne::SetSubHeaders()
         l->adjustSize();
         l->resize(l->width(), qMax(28, l->height()));
     }
+    LayOutForFonts();
+}
+
+void TFormJustOne::PlaceRows()
+{
+    // The design geometry holds for the usual fonts; larger ones get taller
+    // and wider edits, rows further apart and the titles more room.
+    const QFontMetrics fm(CoeffEdits[1]->font());
+    int titleHeight = 0;
+    for (int i = 1; i <= 12; ++i)
+        titleHeight = qMax(titleHeight, m_titles[size_t(i)]->sizeHint().height());
+    m_lineHeight = qMax(LineHeight, qMax(CoeffEdits[1]->sizeHint().height(), fm.height() + 8));
+    m_rowPitch = qMax(RowPitch, m_lineHeight + 7);
+    m_rowTop = qMax(RowTop, 5 + titleHeight + 4);
+    m_editWidth = qMax(EditWidth, fm.horizontalAdvance(QString(8, QLatin1Char('0'))) + 6);
+    // The coefficient title stands over its edit.
+    for (int i = 9; i <= 12; ++i)
+        m_editWidth = qMax(m_editWidth, m_titles[size_t(i)]->sizeHint().width() - 1);
+    for (int i = 1; i <= LineCount; ++i) {
+        const int top = m_rowTop + m_rowPitch * ((i - 1) % ReactantLineCount);
+        QLineEdit *k = CoeffEdits[size_t(i)];
+        TMendKeyComboBox *cb = CompoundBoxes[size_t(i)];
+        QLineEdit *e = MassEdits[size_t(i)];
+        k->setGeometry(k->x(), top, m_editWidth, m_lineHeight);
+        cb->setGeometry(cb->x(), top, cb->width(), m_lineHeight);
+        e->setGeometry(e->x(), top, m_editWidth, m_lineHeight);
+    }
+    const int rowsBottom = CoeffEdits[16]->y() + CoeffEdits[16]->height();
+    const int autoHeight = qMax(17, AutoKoeff->sizeHint().height());
+    m_verdictTop = qMax(VerdictTop, rowsBottom + 9 + autoHeight + 8);
+}
+
+int TFormJustOne::NeededClientHeight() const
+{
+    const int verdict = qMax(LabelSingle->sizeHint().height(), LabelBalance->sizeHint().height());
+    return m_verdictTop + 2 * qMax(16, verdict);
+}
+
+void TFormJustOne::LayOutForFonts()
+{
+    PlaceRows();
     FormResize();
+    LabelSingle->adjustSize();
+    LabelBalance->adjustSize();
+    if (isMaximized() || isFullScreen()) {
+        FormResize();
+        return;
+    }
+    const int neededWidth = qMax(DesignClientWidth, TitlesWidth());
+    const int neededHeight = NeededClientHeight() + menuBar()->sizeHint().height();
+    const QSize grown(qMax(width(), neededWidth), qMax(height(), neededHeight));
+    if (grown != size())
+        resize(grown);
+    else
+        FormResize();
+}
+
+void TFormJustOne::SaveFontSettings()
+{
+    try {
+        SaveSettings();
+    } catch (const ProfileWriteError &e) {
+        MessageDlg(e.message(), mtError, mbOK, HelpMainWindow, this);
+    }
+}
+
+void TFormJustOne::ChooseLanguage(int language)
+{
+    SwitchLanguage(language);
+    // Choosing the checked item must not take its check mark away.
+    for (const char *n : {"NRussian", "NEnglish"})
+        if (QAction *a = MenuItem(QLatin1String(n)))
+            a->setChecked(MenuItemChecked(a->objectName(), Language));
+}
+
+void TFormJustOne::NRussianClick()
+{
+    ChooseLanguage(LanguageRussian);
+}
+
+void TFormJustOne::NEnglishClick()
+{
+    ChooseLanguage(LanguageEnglish);
+}
+
+void TFormJustOne::N3Click()
+{
+    InvokeHelp(HelpContents);
+}
+
+void TFormJustOne::NFmainClick()
+{
+    TFont font = MainFont;
+    if (!PickFont(font, this))
+        return;
+    MainFont = font;
+    setFont(ToQFont(MainFont));
+    // The verdicts keep their colours: they tell the result.
+    AssignFontKeepColor(LabelSingle, MainFont);
+    AssignFontKeepColor(LabelBalance, MainFont);
+    LayOutForFonts();
+    SaveFontSettings();
+}
+
+void TFormJustOne::NFsubheadersClick()
+{
+    TFont font = GraphFont;
+    if (!PickFont(font, this))
+        return;
+    GraphFont = font;
+    SetSubHeaders();
+    SaveFontSettings();
+}
+
+void TFormJustOne::NFmenuClick()
+{
+    const MenuQuestion q = SystemFontQuestion(Language);
+    if (MessageDlg(q.text, q.kind, q.buttons, q.helpContext, this) != mrOk)
+        return;
+    // Started directly, without a shell; whether it opens is not looked at.
+    RunDisplayApplet();
+}
+
+void TFormJustOne::About1Click()
+{
+    ShowAboutBox(this);
+}
+
+void TFormJustOne::WWW1Click()
+{
+    if (Language == 1 || Language == 2)
+        RunBrowser(HomeURL[Language]);
+}
+
+void TFormJustOne::Quest1Click()
+{
+    if (Language == 1 || Language == 2)
+        RunBrowser(QuestionURL[Language]);
 }
 
 void TFormJustOne::N4Click()
@@ -892,8 +1065,11 @@ void TFormJustOne::Exit1Click()
 void TFormJustOne::closeEvent(QCloseEvent *event)
 {
     QMainWindow::closeEvent(event);
-    if (event->isAccepted())
+    if (event->isAccepted()) {
+        // The help belongs to the main window's run.
+        QuitHelp();
         Q_EMIT closed();
+    }
 }
 
 } // namespace vx

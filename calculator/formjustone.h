@@ -1,7 +1,9 @@
 #pragma once
 // The main window: sixteen equation lines (eight starting substances, eight
 // products), automatic coefficients with their verdict, the masses from one
-// given mass and the balance verdict; the saved equation in CONFIG.DB.
+// given mass and the balance verdict; the saved equation in CONFIG.DB; the
+// menu with the language switch, the fonts, help, the web pages and the
+// about box.
 
 #include "calculator/equationlines.h"
 
@@ -86,9 +88,24 @@ public:
     // Gives the column titles the title font.
     void SetSubHeaders();
 
-    // Menu commands available now.
+    // Menu commands.  The database, print and print-font items stay
+    // unavailable until their windows are part of the program.
+    void NRussianClick();
+    void NEnglishClick();
+    void N3Click();
     void N4Click();
+    void NFmainClick();
+    void NFsubheadersClick();
+    void NFmenuClick();
+    void About1Click();
+    void WWW1Click();
+    void Quest1Click();
     void Exit1Click();
+    // Which items can be chosen, from what the program has now.
+    void UpdateMenuAvailability();
+    // Places the lines, the titles and the verdicts for the fonts in use and
+    // makes the window large enough to show them whole.
+    void LayOutForFonts();
 
     // The shared item list of the sixteen compound boxes.
     CompoundList *Compounds() const { return m_compounds; }
@@ -132,12 +149,23 @@ private:
     void SetLastLineColor();
     void SetOuterBounds(QRect bounds);
     int TitlesWidth() const;
+    int NeededClientHeight() const;
+    void PlaceRows();
+    void SaveFontSettings();
+    void ChooseLanguage(int language);
 
     CompoundList *m_compounds = nullptr;
     QWidget *m_client = nullptr;
     std::array<QLabel *, 13> m_titles{};
     QList<QAction *> m_menuItems;
     QRect m_pendingBounds;
+    // Geometry of the rows for the fonts in use (the design values for
+    // the usual fonts).
+    int m_rowTop = 32;
+    int m_rowPitch = 32;
+    int m_lineHeight = 25;
+    int m_editWidth = 73;
+    int m_verdictTop = 320;
 };
 
 extern TFormJustOne *FormJustOne;

@@ -1,68 +1,37 @@
 #include "calculator/formsolution.h"
 
 #include "calculator/autocoeff.h"
-#include "calculator/controlcolors.h"
+#include "calculator/labeldialog.h"
 #include "engine/helpcontext.h"
 #include "engine/settings.h"
+#include "engine/widgetcolors.h"
 #include "platform/messagebox.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace vx {
 
 TFormSolution *FormSolution = nullptr;
-
-namespace {
-QLabel *MakeLabel(QWidget *parent, const char *name, TColor color)
-{
-    auto *l = new QLabel(parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setAlignment(Qt::AlignCenter);
-    l->setWordWrap(true);
-    l->setMinimumWidth(369);
-    SetTextColor(l, color);
-    return l;
-}
-} // namespace
 
 TFormSolution::TFormSolution(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormSolution"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setProperty("helpContext", HelpNoSolution);
-    Label1 = MakeLabel(this, "Label1", clRed);
-    Label2 = MakeLabel(this, "Label2", clWindowText);
-    Label3 = MakeLabel(this, "Label3", clRed);
-    Label4 = MakeLabel(this, "Label4", clWindowText);
-    Label5 = MakeLabel(this, "Label5", clRed);
-    Label6 = MakeLabel(this, "Label6", clRed);
+    Label1 = MakeDialogLabel(this, "Label1", clRed);
+    Label2 = MakeDialogLabel(this, "Label2", clWindowText);
+    Label3 = MakeDialogLabel(this, "Label3", clRed);
+    Label4 = MakeDialogLabel(this, "Label4", clWindowText);
+    Label5 = MakeDialogLabel(this, "Label5", clRed);
+    Label6 = MakeDialogLabel(this, "Label6", clRed);
     Label5->hide();
-    BitBtn1 = new QPushButton(QStringLiteral("&OK"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(QStringLiteral("&Help"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    for (QPushButton *b : {BitBtn1, BitBtn2})
-        b->setMinimumSize(89, 27);
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    for (QLabel *l : {Label1, Label2, Label3, Label4, Label5, Label6}) {
+        l->setWordWrap(true);
+        l->setMinimumWidth(369);
+    }
+    LayOutLabelDialog(this, {Label1, Label2, Label3, Label4, Label5, Label6}, QMargins(4, 8, 4, 8), BitBtn1, BitBtn2);
     connect(BitBtn2, &QPushButton::clicked, this, &TFormSolution::BitBtn2Click);
-
-    auto *v = new QVBoxLayout(this);
-    v->setContentsMargins(4, 8, 4, 8);
-    v->setSpacing(4);
-    for (QLabel *l : {Label1, Label2, Label3, Label4, Label5, Label6})
-        v->addWidget(l);
-    v->addStretch(1);
-    auto *h = new QHBoxLayout;
-    h->addStretch(1);
-    h->addWidget(BitBtn1);
-    h->addSpacing(40);
-    h->addWidget(BitBtn2);
-    h->addStretch(1);
-    v->addLayout(h);
     setMinimumSize(377, 148);
     SetLanguage();
 }

@@ -3,6 +3,7 @@
 #include "calculator/formbalance.h"
 #include "calculator/formjustone.h"
 #include "calculator/formsolution.h"
+#include "calculator/programhelp.h"
 #include "calculator/tmpform.h"
 #include "controls/instanceguard.h"
 #include "engine/mendun.h"
@@ -20,6 +21,9 @@ TFormJustOne *CreateLongLivedWindows(InstanceGuard *guard)
     FormSolution = new TFormSolution;
     // The report windows are not part of this program yet: printing stays off.
     PrintingAvailable = false;
+    // Every help request of the program goes one way: F1, the Help buttons
+    // and the help items open the help at the context of the language.
+    InstallProgramHelp();
     auto *main = new TFormJustOne;
     if (guard)
         QObject::connect(guard, &InstanceGuard::activateRequested, main, [main] { RestoreOrActivate(main); });

@@ -44,8 +44,8 @@ int ColorIndex(TColor color);
 void AssignFontKeepColor(TFont &target, const TFont &font);
 // The same for a control: it takes face, size and style of `font` and keeps
 // its own text colour; AssignFont takes the colour too.  Defined with the
-// control colours (calculator/controlcolors.cpp), which keep a control's
-// colour as a TColor.
+// control colours (engine/widgetcolors.cpp), which keep a control's colour
+// as a TColor.
 void AssignFontKeepColor(QWidget *control, const TFont &font);
 void AssignFont(QWidget *control, const TFont &font);
 

@@ -4,12 +4,12 @@
 // compounds as a user would.
 
 #include "calculator/clicklabel.h"
-#include "calculator/controlcolors.h"
 #include "calculator/formbalance.h"
 #include "calculator/formjustone.h"
 #include "calculator/formsolution.h"
 #include "controls/compoundcombo.h"
 #include "engine/settings.h"
+#include "engine/widgetcolors.h"
 #include "platform/messagebox.h"
 #include "reactioncatalog.h"
 

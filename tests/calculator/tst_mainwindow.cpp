@@ -54,8 +54,13 @@ private Q_SLOTS:
         QCOMPARE(names, CompoundList::SortedNames(names));
         QVERIFY(names.contains("K3[Fe(CN)6]"));
         QCOMPARE(h->CB(1)->currentIndex(), 0);
-        for (const char *name : {"N1", "N2", "NRussian", "NEnglish", "NFmain", "N3", "About1", "WWW1"})
+        // The database and print windows are not part of the program yet.
+        for (const char *name : {"N1", "N2", "NFprint", "NFonts"})
             QVERIFY2(!w->MenuItem(name)->isEnabled(), name);
+        for (const char *name : {"NRussian", "NEnglish", "NFmain", "NFsubheaders", "N3", "About1"})
+            QVERIFY2(w->MenuItem(name)->isEnabled(), name);
+        QCOMPARE(w->MenuItem("WWW1")->isEnabled(), WebAvailable);
+        QCOMPARE(w->MenuItem("Quest1")->isEnabled(), WebAvailable);
         QVERIFY(w->MenuItem("N4")->isEnabled());
         QVERIFY(w->MenuItem("Exit1")->isEnabled());
         QCOMPARE(w->MenuItem("N1")->text(), QString("БД о соединениях"));

@@ -1,10 +1,12 @@
 // Program start: the splash window, the order of the long-lived windows, the
 // run of the main window and its end; a second start of the program.
 
+#include "calculator/programhelp.h"
 #include "calculator/startup.h"
 #include "calculator/tmpform.h"
 #include "engine/schema.h"
 #include "mainwindowharness.h"
+#include "platform/helpwindow.h"
 #include "platform/table.h"
 
 #include <QCryptographicHash>
@@ -64,12 +66,18 @@ private Q_SLOTS:
         TTmpForm splash;
         splash.show();
         bool balanceFirst = false, mainShown = false;
+        QString helpAnchor;
+        const QString helpFile = HelpFileName;
+        HelpFileName = QStringLiteral(VX_SOURCE_DIR "/help");
         QTimer closer;
         closer.setInterval(20);
         connect(&closer, &QTimer::timeout, [&] {
             if (FormJustOne && FormJustOne->isVisible()) {
                 mainShown = true;
                 balanceFirst = FormBalance && FormSolution && !splash.isVisible();
+                // The program's help is in place: F1 on a line.
+                QTest::keyClick(FormJustOne->CoeffEdits[1], Qt::Key_F1);
+                helpAnchor = HelpWindowShown() ? CurrentHelpAnchor() : QString();
                 FormJustOne->close();
             }
         });
@@ -77,6 +85,10 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(splash.MainWindowClosed, 10000);
         QVERIFY(mainShown);
         QVERIFY(balanceFirst);
+        QCOMPARE(helpAnchor, QString("71252"));
+        QVERIFY(!HelpWindowShown()); // closed with the main window
+        RemoveProgramHelp();
+        HelpFileName = helpFile;
         QCOMPARE(FormJustOne, nullptr);
         QCOMPARE(splash.Label1->text(), QString("Working..."));
         QTRY_VERIFY(!splash.isVisible());

@@ -1,4 +1,4 @@
-#include "calculator/controlcolors.h"
+#include "engine/widgetcolors.h"
 
 #include <QPalette>
 #include <QVariant>

@@ -1,0 +1,25 @@
+#pragma once
+// Colours and fonts of controls as the program keeps them: the background of
+// an edit (a locked coefficient, the given mass) and the text colour of a
+// label (a verdict).  The value is kept on the control as a property and shown
+// through its palette, so that it reads back exactly as it was set.
+// AssignFont / AssignFontKeepColor for controls are declared in
+// engine/helpers.h and defined here.
+
+#include "engine/fonts.h"
+#include "engine/helpers.h"
+#include "platform/colors.h"
+
+class QWidget;
+
+namespace vx {
+
+void SetBackgroundColor(QWidget *control, TColor color);
+// clWindow until a colour was set.
+TColor BackgroundColor(const QWidget *control);
+
+void SetTextColor(QWidget *control, TColor color);
+// clWindowText until a colour was set.
+TColor TextColor(const QWidget *control);
+
+} // namespace vx
