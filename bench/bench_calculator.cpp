@@ -7,6 +7,7 @@
 #include "calculator/formjustone.h"
 #include "calculator/formsolution.h"
 #include "controls/compoundcombo.h"
+#include "engine/compounds.h"
 #include "engine/mendun.h"
 #include "engine/schema.h"
 #include "engine/settings.h"
@@ -30,10 +31,10 @@ void AddCompound(vx::Table &t, const QString &name, const QList<QPair<int, doubl
 {
     t.Insert();
     t.FieldByName("Name").setAsString(name);
-    for (int i = 0; i < 8; ++i) {
-        t.FieldByName(QStringLiteral("N%1").arg(i + 1)).setAsInteger(i < parts.size() ? parts[i].first : 0);
-        t.FieldByName(QStringLiteral("K%1").arg(i + 1)).setAsFloat(i < parts.size() ? parts[i].second : 0.0);
-    }
+    vx::TComposition c;
+    for (int i = 0; i < 8 && i < parts.size(); ++i)
+        c[i] = {parts[i].first, parts[i].second};
+    vx::SetRecordComposition(t, c);
     t.Post();
 }
 

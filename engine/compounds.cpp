@@ -57,4 +57,12 @@ TComposition RecordComposition(Table &compounds)
     return c;
 }
 
+void SetRecordComposition(Table &compounds, const TComposition &c)
+{
+    for (int i = 0; i < 8; ++i) {
+        compounds.FieldByName(kN[i]).setAsInteger(c[i].Elem);
+        compounds.FieldByName(kK[i]).setAsFloat(c[i].Elem ? c[i].Koeff : 0.0);
+    }
+}
+
 } // namespace vx

@@ -21,5 +21,8 @@ double MoleMassByName(Table &compounds, Table &elements, const QString &name);
 // slot order.  Slots whose atomic number is 0 or outside 1..110 are skipped,
 // so whatever a damaged record holds never indexes the solver's rows.
 TComposition RecordComposition(Table &compounds);
+// Writes `c` into N1..N8 / K1..K8 of the record being edited or inserted;
+// free slots get 0 and 0.0.
+void SetRecordComposition(Table &compounds, const TComposition &c);
 
 } // namespace vx

@@ -9,6 +9,7 @@
 // found in the text files is reported as "file:line: error: ..." and the run
 // ends with exit code 1.
 
+#include "engine/compounds.h"
 #include "engine/formula.h"
 #include "engine/mendun.h"
 #include "engine/schema.h"
@@ -325,11 +326,7 @@ void writeCompounds(const QString &folder, const QList<Compound> &compounds)
     for (const Compound &c : compounds) {
         t.Insert();
         t.FieldByName(QStringLiteral("Name")).setAsString(c.name);
-        for (int i = 0; i < 8; ++i) {
-            const TCompositionItem &item = c.composition[i];
-            t.FieldByName(QStringLiteral("N%1").arg(i + 1)).setAsInteger(item.Elem);
-            t.FieldByName(QStringLiteral("K%1").arg(i + 1)).setAsFloat(item.Elem ? item.Koeff : 0.0);
-        }
+        SetRecordComposition(t, c.composition);
         t.Post();
     }
     t.Commit();

@@ -22,10 +22,7 @@ private Q_SLOTS:
     {
         f = std::make_unique<Fixture>();
         AddReactionCatalog(*f);
-        our = std::make_unique<Table>();
-        our->setDatabaseName(f->path());
-        our->setTableName("OUR.DB");
-        our->Open();
+        our = f->open("OUR.DB");
     }
     void cleanupTestCase()
     {

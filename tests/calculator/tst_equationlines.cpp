@@ -22,14 +22,8 @@ private Q_SLOTS:
         f = std::make_unique<Fixture>();
         AddReactionCatalog(*f);
         f->addCompound("NACL", {{11, 1}, {17, 1}});
-        our = std::make_unique<Table>();
-        our->setDatabaseName(f->path());
-        our->setTableName("OUR.DB");
-        our->Open();
-        mend = std::make_unique<Table>();
-        mend->setDatabaseName(f->path());
-        mend->setTableName("MENDELEV.DB");
-        mend->Open();
+        our = f->open("OUR.DB");
+        mend = f->open("MENDELEV.DB");
     }
     void cleanupTestCase()
     {

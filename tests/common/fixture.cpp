@@ -1,5 +1,6 @@
 #include "fixture.h"
 
+#include "engine/compounds.h"
 #include "engine/formula.h"
 #include "engine/mendun.h"
 #include "engine/schema.h"
@@ -84,10 +85,10 @@ int Fixture::addCompound(const QString &name, const QVector<QPair<int, double>> 
     t.Open();
     t.Insert();
     t.FieldByName("Name").setAsString(name);
-    for (int i = 0; i < 8; ++i) {
-        t.FieldByName(QStringLiteral("N%1").arg(i + 1)).setAsInteger(i < parts.size() ? parts[i].first : 0);
-        t.FieldByName(QStringLiteral("K%1").arg(i + 1)).setAsFloat(i < parts.size() ? parts[i].second : 0.0);
-    }
+    TComposition c;
+    for (int i = 0; i < 8 && i < parts.size(); ++i)
+        c[i] = {parts[i].first, parts[i].second};
+    SetRecordComposition(t, c);
     t.Post();
     return t.FieldByName("ID").AsInteger();
 }
@@ -102,6 +103,16 @@ int Fixture::addFormula(const QString &name)
         if (item.Elem != 0)
             parts.append({item.Elem, item.Koeff});
     return addCompound(name, parts);
+}
+
+std::unique_ptr<Table> Fixture::open(const QString &tableName, bool readOnly) const
+{
+    auto t = std::make_unique<Table>();
+    t->setDatabaseName(path());
+    t->setTableName(tableName);
+    t->setReadOnly(readOnly);
+    t->Open();
+    return t;
 }
 
 } // namespace vx::test

@@ -6,6 +6,12 @@
 #include <QTemporaryDir>
 #include <QVector>
 
+#include <memory>
+
+namespace vx {
+class Table;
+}
+
 namespace vx::test {
 
 // Symbols of elements 1..110, index 0 unused.
@@ -26,6 +32,8 @@ public:
     int addCompound(const QString &name, const QVector<QPair<int, double>> &parts);
     // Adds a compound whose composition is parsed from its name.
     int addFormula(const QString &name);
+    // One of the folder's tables, open.
+    std::unique_ptr<Table> open(const QString &tableName, bool readOnly = false) const;
 
 private:
     QTemporaryDir m_dir;
