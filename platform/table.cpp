@@ -409,7 +409,9 @@ void Table::Open()
 
         auto queries = std::make_unique<Queries>();
         const QString base = QStringLiteral("SELECT ") + selectList() + QStringLiteral(" FROM ") + quoted(m_sqlTable);
+        // Each query gives one row and is read once: no result cache.
         queries->first = QSqlQuery(db);
+        queries->first.setForwardOnly(true);
         queries->first.prepare(base + orderBy() + QStringLiteral(" LIMIT 1"));
         QStringList keyCols;
         for (const QString &f : m_indexFields)
@@ -417,15 +419,18 @@ void Table::Open()
         keyCols << QStringLiteral("rowid");
         QStringList marks(keyCols.size(), QStringLiteral("?"));
         queries->next = QSqlQuery(db);
+        queries->next.setForwardOnly(true);
         queries->next.prepare(base + QStringLiteral(" WHERE (") + keyCols.join(QLatin1Char(',')) + QStringLiteral(") > (")
                               + marks.join(QLatin1Char(',')) + QStringLiteral(")") + orderBy() + QStringLiteral(" LIMIT 1"));
         queries->byRow = QSqlQuery(db);
+        queries->byRow.setForwardOnly(true);
         queries->byRow.prepare(base + QStringLiteral(" WHERE rowid = ?"));
         for (int n = 1; n <= m_indexFields.size(); ++n) {
             QStringList conds;
             for (int i = 0; i < n; ++i)
                 conds << quoted(m_indexFields[i]) + QStringLiteral(" = ?");
             auto fq = std::make_shared<QSqlQuery>(db);
+            fq->setForwardOnly(true);
             fq->prepare(base + QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND ")) + orderBy()
                         + QStringLiteral(" LIMIT 1"));
             queries->findByCount << fq;
