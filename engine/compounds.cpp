@@ -4,6 +4,8 @@
 #include "engine/mendun.h"
 #include "platform/table.h"
 
+#include <cmath>
+
 namespace vx {
 
 namespace {
@@ -63,6 +65,20 @@ void SetRecordComposition(Table &compounds, const TComposition &c)
         compounds.FieldByName(kN[i]).setAsInteger(c[i].Elem);
         compounds.FieldByName(kK[i]).setAsFloat(c[i].Elem ? c[i].Koeff : 0.0);
     }
+}
+
+QString CountDisplayText(double count)
+{
+    if (!std::isfinite(count))
+        return {};
+    QString text = QString::number(count, 'f', 4);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    if (text == QLatin1String("0") || text == QLatin1String("-0"))
+        return {};
+    return text;
 }
 
 } // namespace vx

@@ -25,4 +25,10 @@ TComposition RecordComposition(Table &compounds);
 // free slots get 0 and 0.0.
 void SetRecordComposition(Table &compounds, const TComposition &c);
 
+// How the counts K1..K8 are shown and edited through their fields: at most
+// four decimals without trailing zeros, no thousands separator, a minus sign
+// for a negative count, and a count of zero (after rounding) as an empty text.
+constexpr int CountDisplayWidth = 7;
+QString CountDisplayText(double count);
+
 } // namespace vx

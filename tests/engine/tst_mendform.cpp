@@ -143,6 +143,18 @@ private slots:
         QCOMPARE(MendForm->result(), int(QDialog::Accepted));
     }
 
+    void firstOpeningFocusesTheFirstButton()
+    {
+        QWidget *focused = nullptr;
+        int n = 0;
+        selectWith(n, [&](TMendForm *f) {
+            QVERIFY(QTest::qWaitForWindowActive(f));
+            focused = f->focusWidget();
+        });
+        QCOMPARE(focused, MendForm->ElementButton(1));
+        QCOMPARE(n, 0);
+    }
+
     void focusGoesToTheGivenElement()
     {
         QWidget *focused = nullptr;
