@@ -94,13 +94,15 @@ bool ReadPlacement(Table &conf, WindowPlacement &placement)
 {
     if (!FindRecord(conf, ConfigPlacementRecord))
         return false;
+    // A maximised window needs no bounds.
+    placement.Maximized = conf.FieldByName(QStringLiteral("AutoKoeff")).AsBoolean();
+    placement.Bounds = QRect();
     int left = 0, top = 0, width = 0;
     if (!ReadInt(conf.FieldByName(QStringLiteral("Koeff")).AsString(), left)
         || !ReadInt(conf.FieldByName(QStringLiteral("Compound")).AsString(), top)
         || !ReadInt(conf.FieldByName(QStringLiteral("Mass")).AsString(), width))
-        return false;
+        return placement.Maximized;
     const int height = conf.FieldByName(QStringLiteral("LastLine")).AsInteger();
-    placement.Maximized = conf.FieldByName(QStringLiteral("AutoKoeff")).AsBoolean();
     placement.Bounds = QRect(left, top, width, height);
     return true;
 }

@@ -35,7 +35,8 @@ void SaveConfig(Table &conf, const SavedWindowState &state);
 // record 16.  A missing line record gives an empty line.  Locks are not read
 // here (see ReadLockMask).
 void ReadConfigLines(Table &conf, Equation &eq, bool &autoKoeff);
-// Record 100; false when it is missing or holds no integers.
+// Record 100; false when it is missing, or when it holds no integers for a
+// window that is not maximised.
 bool ReadPlacement(Table &conf, WindowPlacement &placement);
 // Record 101: 1 or 2; 0 when missing, empty or anything else.
 int ReadLanguage(Table &conf);

@@ -9,7 +9,9 @@
 #include "calculator/formbalance.h"
 #include "calculator/formsolution.h"
 #include "calculator/masses.h"
+#include "calculator/standarderror.h"
 #include "calculator/subheaders.h"
+#include "calculator/typinglimit.h"
 #include "controls/compoundcombo.h"
 #include "controls/compoundcombolist.h"
 #include "engine/browser.h"
@@ -94,8 +96,7 @@ constexpr int VerdictTop = 320;
 
 void SetText(QLineEdit *edit, const QString &text)
 {
-    if (edit->text() != text)
-        edit->setText(text);
+    WriteEditText(edit, text);
 }
 
 } // namespace
@@ -139,7 +140,16 @@ TFormJustOne::TFormJustOne(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("FormJustOne"));
     FormJustOne = this;
-    FormCreate();
+    // An error while the window sets itself up (a damaged settings table,
+    // say) is shown, and the window is there all the same; a table that
+    // cannot be opened has ended the program before.
+    try {
+        FormCreate();
+    } catch (const ProgramHalt &) {
+        throw;
+    } catch (const std::exception &e) {
+        ShowStandardError(e, this);
+    }
 }
 
 TFormJustOne::~TFormJustOne()
@@ -203,7 +213,8 @@ void TFormJustOne::CreateControls()
         const int top = RowTop + RowPitch * ((i - 1) % ReactantLineCount);
         auto *k = new QLineEdit(c);
         k->setObjectName(QStringLiteral("K%1").arg(i));
-        k->setMaxLength(8);
+        // Eight characters for typing; the program's own texts stay whole.
+        new TypingLimit(8, k);
         k->setGeometry(left ? 3 : 321, top, EditWidth, LineHeight);
         k->setProperty("helpContext", HelpMainWindow);
         k->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -555,13 +566,16 @@ void TFormJustOne::CB_All_Change(QObject *sender)
 
 void TFormJustOne::CBChange(TMendKeyComboBox *combo)
 {
-    if (!combo->Dropped() && combo->currentText() == NewCompoundEntry(Language))
-        NewCompoundStep(combo);
+    if (!combo->Dropped() && combo->currentText() == NewCompoundEntry(Language)) {
+        // What the dialog left pending runs before the lines are solved.
+        if (NewCompoundStep(combo))
+            QCoreApplication::processEvents();
+    }
     SolutionFound = false;
     ReSolveOrRecompute();
 }
 
-void TFormJustOne::NewCompoundStep(TMendKeyComboBox *combo)
+bool TFormJustOne::NewCompoundStep(TMendKeyComboBox *combo)
 {
     QString name;
     const NewCompoundDialog &dialog = CompoundDialog();
@@ -571,7 +585,7 @@ void TFormJustOne::NewCompoundStep(TMendKeyComboBox *combo)
     if (!found) {
         BusyScope busy(*this);
         combo->setCurrentIndex(0);
-        return;
+        return confirmed;
     }
     {
         BusyScope busy(*this);
@@ -580,7 +594,7 @@ void TFormJustOne::NewCompoundStep(TMendKeyComboBox *combo)
     }
     SaveConf();
     BuildItems();
-    QCoreApplication::processEvents();
+    return true;
 }
 
 void TFormJustOne::MendKeyComboBoxKeyDown(QObject *sender, int key)

@@ -141,7 +141,8 @@ private:
     void FormCreate();
     void CreateControls();
     void CreateMenus();
-    void NewCompoundStep(TMendKeyComboBox *combo);
+    // The new-compound dialog for one line; true when the user confirmed it.
+    bool NewCompoundStep(TMendKeyComboBox *combo);
     void ReSolveOrRecompute();
     void ApplyPlacement();
     void WriteCoefficients(const Equation &eq);

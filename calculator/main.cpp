@@ -1,13 +1,12 @@
 // vobrenix: chemical calculations on reaction equations.
 
+#include "calculator/application.h"
 #include "calculator/startup.h"
 #include "controls/instanceguard.h"
 
-#include <QApplication>
-
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    vx::TApplication app(argc, argv);
     // A second start only brings the running program to the front: it opens
     // no table and saves nothing.
     vx::InstanceGuard guard;

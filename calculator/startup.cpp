@@ -57,8 +57,9 @@ int RunVobrenix(QApplication &app, InstanceGuard *guard)
 {
     InitMendUn();
     InitCommon();
+    // The application's name only: a display name would be added to the
+    // title of every window.
     app.setApplicationName(QStringLiteral("Vobrenix"));
-    app.setApplicationDisplayName(QStringLiteral("Vobrenix"));
     app.setQuitOnLastWindowClosed(false);
     auto *splash = new TTmpForm;
     splash->setInstanceGuard(guard);

@@ -1,13 +1,16 @@
 #include "calculator/tmpform.h"
 
+#include "calculator/standarderror.h"
 #include "calculator/startup.h"
 #include "engine/fonts.h"
 #include "engine/settings.h"
 #include "platform/messagebox.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
+#include <QScreen>
 #include <QTimer>
 
 namespace vx {
@@ -111,6 +114,17 @@ void TTmpForm::SetCaptions(const QString &text)
     Label2->setGeometry(1, 1, w, 60);
     Label1->setGeometry(2, 2, w, 60);
     Label8->setGeometry(0, 64, w - 1, 41);
+    CenterOnScreen();
+}
+
+void TTmpForm::CenterOnScreen()
+{
+    QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s)
+        return;
+    QRect r(QPoint(0, 0), size());
+    r.moveCenter(s->geometry().center());
+    move(r.topLeft());
 }
 
 void TTmpForm::FormCreate()
@@ -120,7 +134,7 @@ void TTmpForm::FormCreate()
     try {
         LoadSettings();
     } catch (const std::exception &e) {
-        MessageDlg(QString::fromLocal8Bit(e.what()), mtError, mbOK, 0);
+        ShowStandardError(e);
     }
 }
 

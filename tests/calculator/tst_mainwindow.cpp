@@ -2,6 +2,7 @@
 // locks, verdicts and their windows.
 
 #include "calculator/masses.h"
+#include "calculator/typinglimit.h"
 #include "controls/compoundcombolist.h"
 #include "engine/gauss.h"
 #include "mainwindowharness.h"
@@ -37,7 +38,8 @@ private Q_SLOTS:
             QCOMPARE(w->FindComp(QString("K%1").arg(i)), h->K(i));
             QCOMPARE(w->FindComp(QString("E%1").arg(i)), h->E(i));
             QCOMPARE(w->FindComp(QString("MendKeyComboBox%1").arg(i)), h->CB(i));
-            QCOMPARE(h->K(i)->maxLength(), 8);
+            QVERIFY(TypingLimit::of(h->K(i)));
+            QCOMPARE(TypingLimit::of(h->K(i))->limit(), 8);
             // One list for all sixteen boxes.
             QCOMPARE(h->CB(i)->model(), h->CB(1)->model());
             QCOMPARE(w->GetLineNumber(h->K(i)), i);
@@ -199,6 +201,37 @@ private Q_SLOTS:
         QCOMPARE(h->koeff(1), QString());
         QCOMPARE(h->koeff(2), QString("1"));
         QCOMPARE(h->window->LabelSingle->text(), QString("Решение отсутствует"));
+    }
+
+    // The limit of eight characters holds for typing only: a solved
+    // coefficient keeps all its digits, or the masses and the balance would
+    // be computed from a cut number.
+    void longSolvedCoefficientNotCut()
+    {
+        h->setAuto(true);
+        h->choose(1, "H2");
+        h->choose(2, "O2");
+        h->choose(9, "H2O");
+        h->type(h->K(2), "6.666667");
+        QCOMPARE(h->koeff(1), QString("13.333334"));
+        QCOMPARE(h->koeff(9), QString("13.333334"));
+        QCOMPARE(h->window->LabelBalance->text(), QString("Материальный баланс ПОЛНЫЙ"));
+        // Saved and restored whole.
+        h->restart();
+        QCOMPARE(h->koeff(1), QString("13.333334"));
+        QCOMPARE(h->window->LabelBalance->text(), QString("Материальный баланс ПОЛНЫЙ"));
+        // Typing adds nothing to a text at or above the limit; deleting works.
+        h->K(1)->setFocus();
+        h->K(1)->end(false);
+        QTest::keyClicks(h->K(1), "5");
+        QCOMPARE(h->koeff(1), QString("13.333334"));
+        QCOMPARE(BackgroundColor(h->K(1)), clWhite);
+        QTest::keyClick(h->K(1), Qt::Key_Backspace);
+        QCOMPARE(h->koeff(1), QString("13.33333"));
+        QTest::keyClicks(h->K(1), "5");
+        QCOMPARE(h->koeff(1), QString("13.33333"));
+        h->type(h->K(2), "123456789");
+        QCOMPARE(h->koeff(2), QString("12345678"));
     }
 
     // A solution found before the box was switched off is not kept.
@@ -439,8 +472,12 @@ private Q_SLOTS:
         QFETCH(bool, shown);
         Fixture *f = h->fixture.get();
         int calls = 0;
+        bool pendingRan = false;
         SetNewCompoundDialog([&](QWidget *, QString &name) {
             ++calls;
+            // Something the dialog leaves pending.
+            pendingRan = false;
+            QTimer::singleShot(0, [&pendingRan] { pendingRan = true; });
             name = "AaNew";
             if (store)
                 f->addCompound(name, {{1, 2}});
@@ -451,6 +488,8 @@ private Q_SLOTS:
         h->choose(9, "H2O");
         h->choose(2, "Новое соединение");
         QCOMPARE(calls, 1);
+        // Chosen from the list, a confirmed dialog's pending work runs at once.
+        QCOMPARE(pendingRan, confirm);
         QCOMPARE(h->CB(2)->currentText(), shown ? QString("AaNew") : QString("  "));
         QCOMPARE(h->window->CompoundItems().contains("AaNew"), shown);
         if (shown) {
@@ -463,6 +502,31 @@ private Q_SLOTS:
         h->CB(3)->setCurrentIndex(1);
         QTest::keyClick(h->CB(3), Qt::Key_Return);
         QVERIFY(calls >= 2);
+        // Through Enter it waits for the event loop.
+        QVERIFY(!pendingRan);
+        QTRY_VERIFY(pendingRan);
+    }
+
+    // Enter on an ordinary compound or on the blank entry does nothing.
+    void enterOnOrdinaryEntry()
+    {
+        int calls = 0;
+        SetNewCompoundDialog([&](QWidget *, QString &) { return ++calls, false; });
+        h->setAuto(true);
+        h->choose(1, "H2");
+        h->choose(9, "H2O");
+        h->type(h->K(1), "3"); // locked: H2O follows, 3
+        h->choose(2, "O2");
+        QCOMPARE(h->koeff(2), QString("1.5"));
+        // A coefficient written behind the handlers' back stays: no re-solve.
+        {
+            const QSignalBlocker block(h->K(2));
+            h->K(2)->setText("7");
+        }
+        QTest::keyClick(h->CB(1), Qt::Key_Return);
+        QTest::keyClick(h->CB(4), Qt::Key_Return);
+        QCOMPARE(calls, 0);
+        QCOMPARE(h->koeff(2), QString("7"));
     }
 
     void duplicateNamesWarn()

@@ -7,6 +7,9 @@
 #include "platform/table.h"
 
 #include <QScreen>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 
 using namespace vx;
 using namespace vx::test;
@@ -156,6 +159,12 @@ private Q_SLOTS:
         QTRY_VERIFY(h->window->isMaximized());
         h->restart();
         QVERIFY(h->window->windowState() & Qt::WindowMaximized);
+
+        // Maximised whatever the bounds texts hold.
+        h->closeMain();
+        setRecord(100, "x", "", "", 0, true);
+        h->open();
+        QVERIFY(h->window->windowState() & Qt::WindowMaximized);
     }
 
     void placementOffScreenIgnored_data()
@@ -206,6 +215,36 @@ private Q_SLOTS:
         QVERIFY(hasRecord(5));
         QCOMPARE(field(4, "Compound"), QString("NaCl"));
         QCOMPARE(field(3, "Compound"), QString("  "));
+    }
+
+    // A settings table that lacks a field: the window comes up all the same,
+    // after the standard error box; closing it does not fail either.
+    void damagedSettingsTableShownNotFatal()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "damage");
+            db.setDatabaseName(h->fixture->file(ConfigDBName));
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'"));
+            QVERIFY(q.next());
+            const QString table = q.value(0).toString();
+            q.finish();
+            QVERIFY2(q.exec(QString("ALTER TABLE \"%1\" DROP COLUMN LastLine").arg(table)),
+                     qPrintable(q.lastError().text()));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("damage");
+        h->open();
+        QVERIFY(h->window);
+        QCOMPARE(h->boxes.size(), 1);
+        QCOMPARE(h->boxes[0].kind, mtError);
+        QCOMPARE(h->boxes[0].caption, QString("Vobrenix"));
+        QVERIFY(h->boxes[0].text.contains("LastLine"));
+        QVERIFY(h->boxes[0].text.endsWith('.'));
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+        QVERIFY(!h->window->Busy);
+        h->closeMain();
     }
 
     void lockMaskShorterThanLines()

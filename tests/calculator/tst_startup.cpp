@@ -49,6 +49,10 @@ private Q_SLOTS:
         QCOMPARE(splash.Timer1->interval(), 100);
         QCOMPARE(splash.palette().color(QPalette::Window), QColor(Qt::red));
         QCOMPARE(TTmpForm::BrickWall().size(), QSize(460, 150));
+        // In the middle of the screen.
+        const QPoint centre = splash.screen()->geometry().center();
+        QVERIFY2((splash.frameGeometry().center() - centre).manhattanLength() <= 2,
+                 qPrintable(QString("%1,%2").arg(splash.frameGeometry().center().x()).arg(splash.frameGeometry().center().y())));
         if (const char *dir = getenv("VX_GRAB_DIR"))
             splash.grab().save(QDir(dir).filePath("TmpForm.png"));
     }

@@ -1,0 +1,26 @@
+#include "calculator/application.h"
+
+#include "calculator/standarderror.h"
+#include "engine/opentable.h"
+
+#include <cstdlib>
+#include <exception>
+
+namespace vx {
+
+TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+
+bool TApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const ProgramHalt &halt) {
+        // A table that cannot be opened ends the program after its own box.
+        std::exit(halt.status());
+    } catch (const std::exception &error) {
+        ShowStandardError(error, activeModalWidget() ? activeModalWidget() : activeWindow());
+    }
+    return false;
+}
+
+} // namespace vx
