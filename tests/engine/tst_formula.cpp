@@ -20,11 +20,11 @@ int symbolNumber(const QString &symbol)
 }
 
 // "Ca:1 O:2 H:2" -> the slots in that order, the rest free.
-TComposition composition(const QString &spec)
+TComposition composition(const QString &description)
 {
     TComposition c{};
     int slot = 0;
-    for (const QString &part : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    for (const QString &part : description.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const QStringList pair = part.split(QLatin1Char(':'));
         c[slot].Elem = symbolNumber(pair[0]);
         c[slot].Koeff = pair[1].toDouble();

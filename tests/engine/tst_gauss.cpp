@@ -14,10 +14,10 @@ using namespace vx;
 namespace {
 
 // "1:1 2:0.5 9:1" -> a solution vector; every other line 0.
-std::array<double, 17> vectorOf(const QString &spec)
+std::array<double, 17> vectorOf(const QString &description)
 {
     std::array<double, 17> v{};
-    for (const QString &part : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    for (const QString &part : description.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const QStringList pair = part.split(QLatin1Char(':'));
         v[pair[0].toInt()] = pair[1].toDouble();
     }
