@@ -84,11 +84,11 @@ bool SolveCoefficients(Table &compounds, Equation &eq)
         ++MatrixCols;
         ColumnLine[size_t(MatrixCols)] = 0;
         for (int i = 1; i <= LineCount; ++i) {
+            // IsFixed looks the compound up last: the table stands on its record.
             if (!IsFixed(compounds, eq, i))
                 continue;
             double c = 0;
             ReadLineNumber(eq[i].Koeff, c);
-            LineCompoundID(compounds, eq, i); // stand on the line's record
             AddComposition(compounds, i, MatrixCols, c);
         }
     }

@@ -48,12 +48,12 @@ BalanceOutcome Balance(Table &compounds, const Equation &eq)
     std::array<double, 111> sum{};
     std::array<double, 111> tol{};
     for (int j = 1; j <= LineCount; ++j) {
+        // The lookup leaves the table on the line's record.
         if (LineCompoundID(compounds, eq, j) <= 0)
             continue;
         double c = 0;
         if (!ReadLineNumber(eq[j].Koeff, c))
             continue;
-        LineCompoundID(compounds, eq, j);
         for (const TCompositionItem &item : RecordComposition(compounds)) {
             if (!IsBalanceElement(item.Elem))
                 continue;

@@ -6,8 +6,6 @@
 
 #include <QString>
 
-class QWidget;
-
 namespace vx {
 
 // Reads a decimal real: leading blanks, an optional sign, digits with at most
@@ -42,12 +40,7 @@ int ColorIndex(TColor color);
 // `target` takes every attribute of `font` (face, size, style, pitch,
 // character set) but keeps its own colour.
 void AssignFontKeepColor(TFont &target, const TFont &font);
-// The same for a control: it takes face, size and style of `font` and keeps
-// its own text colour; AssignFont takes the colour too.  Defined with the
-// control colours (engine/widgetcolors.cpp), which keep a control's colour
-// as a TColor.
-void AssignFontKeepColor(QWidget *control, const TFont &font);
-void AssignFont(QWidget *control, const TFont &font);
+// The same for a control: engine/widgetcolors.h.
 
 // The shared scratch buffer in which the text exports and the word-processor
 // link build their texts: at most Capacity characters.  Nothing is ever

@@ -3,8 +3,6 @@
 // an edit (a locked coefficient, the given mass) and the text colour of a
 // label (a verdict).  The value is kept on the control as a property and shown
 // through its palette, so that it reads back exactly as it was set.
-// AssignFont / AssignFontKeepColor for controls are declared in
-// engine/helpers.h and defined here.
 
 #include "engine/fonts.h"
 #include "engine/helpers.h"
@@ -21,5 +19,10 @@ TColor BackgroundColor(const QWidget *control);
 void SetTextColor(QWidget *control, TColor color);
 // clWindowText until a colour was set.
 TColor TextColor(const QWidget *control);
+
+// A control takes face, size and style of `font` and keeps its own text
+// colour; AssignFont takes the colour too.
+void AssignFontKeepColor(QWidget *control, const TFont &font);
+void AssignFont(QWidget *control, const TFont &font);
 
 } // namespace vx

@@ -1,6 +1,7 @@
 // The about box offscreen: texts in both languages, its buttons, the help it
 // asks for, its fonts and that nothing in it is cut.
 #include "calculator/aboutbox.h"
+#include "common/grab.h"
 #include "engine/settings.h"
 #include "platform/messagebox.h"
 
@@ -14,14 +15,6 @@
 using namespace vx;
 
 namespace {
-
-// Where the grabs go when VX_GRAB_DIR is set.
-void Grab(QWidget &w, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("VX_GRAB_DIR");
-    if (!dir.isEmpty())
-        w.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
 
 // Whether a label is high enough for its text at its width.
 bool FitsIn(const QLabel *label)
@@ -95,7 +88,7 @@ private slots:
         for (QLabel *l : {l1, l2, l4})
             QVERIFY2(FitsIn(l), qPrintable(l->objectName()));
         QVERIFY(l1->geometry().bottom() <= l2->geometry().top() + 1);
-        Grab(box, language == 1 ? QStringLiteral("aboutbox_ru") : QStringLiteral("aboutbox_en"));
+        test::GrabIfAsked(box, language == 1 ? QStringLiteral("aboutbox_ru") : QStringLiteral("aboutbox_en"));
     }
 
     void geometry()
@@ -187,7 +180,7 @@ private slots:
         auto *ok = box.findChild<QPushButton *>("OKBtn");
         QVERIFY(ok->y() >= l2->geometry().bottom());
         QVERIFY(ok->geometry().bottom() < box.height());
-        Grab(box, QStringLiteral("aboutbox_bigfont"));
+        test::GrabIfAsked(box, QStringLiteral("aboutbox_bigfont"));
     }
 
     void showAboutBoxFreesIt()

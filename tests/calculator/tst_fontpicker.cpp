@@ -1,5 +1,6 @@
 // The font dialog with its colour choice, answered through its hook.
 #include "calculator/fontpicker.h"
+#include "common/grab.h"
 #include "engine/settings.h"
 
 #include <QComboBox>
@@ -14,13 +15,6 @@
 using namespace vx;
 
 namespace {
-
-void Grab(QWidget &w, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("VX_GRAB_DIR");
-    if (!dir.isEmpty())
-        w.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
 
 // An installed family other than `than` that has a bold face.
 QString SomeOtherFamily(const QString &than)
@@ -209,7 +203,7 @@ private slots:
             picker.show();
             QVERIFY(QTest::qWaitForWindowExposed(&picker));
             QVERIFY(picker.colorBox()->width() >= picker.colorBox()->sizeHint().width());
-            Grab(picker, language == 1 ? QStringLiteral("fontpicker_ru") : QStringLiteral("fontpicker_en"));
+            test::GrabIfAsked(picker, language == 1 ? QStringLiteral("fontpicker_ru") : QStringLiteral("fontpicker_en"));
         }
     }
 };

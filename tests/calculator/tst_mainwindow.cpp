@@ -5,6 +5,7 @@
 #include "calculator/typinglimit.h"
 #include "controls/compoundcombolist.h"
 #include "engine/gauss.h"
+#include "common/grab.h"
 #include "mainwindowharness.h"
 
 #include <QDir>
@@ -304,8 +305,7 @@ private Q_SLOTS:
             QCOMPARE(s->Label3->isVisible(), !label4.isEmpty());
             QCOMPARE(s->Label5->isVisible(), label5);
             QCOMPARE(s->Label6->isVisible(), label6);
-            if (const char *dir = getenv("VX_GRAB_DIR"))
-                s->grab().save(QDir(dir).filePath(QString("FormSolution-%1.png").arg(QTest::currentDataTag())));
+            test::GrabIfAsked(*s, QString("FormSolution-%1").arg(QTest::currentDataTag()));
         });
         QVERIFY(seen);
     }
@@ -357,8 +357,7 @@ private Q_SLOTS:
             QCOMPARE(b->Label2->text(), QString("O"));
             QCOMPARE(b->Label4->text(), QString("H"));
             QVERIFY(b->Label3->isVisible());
-            if (const char *dir = getenv("VX_GRAB_DIR"))
-                b->grab().save(QDir(dir).filePath("FormBalance.png"));
+            test::GrabIfAsked(*b, "FormBalance");
         });
         QVERIFY(seen);
     }
@@ -410,8 +409,7 @@ private Q_SLOTS:
         h->type(h->K(3), "5");
         QCOMPARE(h->window->LabelSingle->text(), QString("No solution"));
         h->choose(4, "Nothing");
-        if (const char *dir = getenv("VX_GRAB_DIR"))
-            h->window->grab().save(QDir(dir).filePath("FormJustOne-en.png"));
+        test::GrabIfAsked(*h->window, "FormJustOne-en");
         // The narrowest window still shows every title whole.
         h->window->resize(400, h->window->height());
         QTest::qWait(10);
@@ -435,16 +433,14 @@ private Q_SLOTS:
         h->choose(12, "H2O");
         QCOMPARE(QStringList({h->koeff(1), h->koeff(2), h->koeff(9), h->koeff(10), h->koeff(11), h->koeff(12)}),
                  QStringList({"2", "16", "2", "2", "5", "8"}));
-        if (const char *dir = getenv("VX_GRAB_DIR"))
-            h->window->grab().save(QDir(dir).filePath("FormJustOne-ru.png"));
+        test::GrabIfAsked(*h->window, "FormJustOne-ru");
         h->window->resize(400, h->window->height());
         QTest::qWait(10);
         for (int i = 1; i <= 12; ++i) {
             auto *l = h->window->findChild<QLabel *>(QString("Label%1").arg(i));
             QVERIFY(l->sizeHint().width() <= l->width());
         }
-        if (const char *dir = getenv("VX_GRAB_DIR"))
-            h->window->centralWidget()->grab().save(QDir(dir).filePath("FormJustOne-narrow.png"));
+        test::GrabIfAsked(*h->window->centralWidget(), "FormJustOne-narrow");
     }
 
     // Without the new-compound dialog the entry only clears the line.

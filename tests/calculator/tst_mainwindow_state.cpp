@@ -3,6 +3,7 @@
 
 #include "calculator/configstore.h"
 #include "engine/schema.h"
+#include "common/grab.h"
 #include "mainwindowharness.h"
 #include "platform/table.h"
 
@@ -81,9 +82,9 @@ private Q_SLOTS:
         QVERIFY(hasRecord(100));
         QCOMPARE(field(101, "Koeff"), QString("1"));
         QCOMPARE(field(103, "Compound"), QString("----------------"));
-        if (const char *dir = getenv("VX_GRAB_DIR")) {
+        if (!test::GrabDir().isEmpty()) {
             h->open();
-            h->window->grab().save(QDir(dir).filePath("FormJustOne-empty.png"));
+            test::GrabIfAsked(*h->window, "FormJustOne-empty");
         }
     }
 

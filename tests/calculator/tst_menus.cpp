@@ -12,6 +12,7 @@
 #include "engine/browser.h"
 #include "engine/helpcontext.h"
 #include "engine/schema.h"
+#include "common/grab.h"
 #include "mainwindowharness.h"
 #include "platform/helpwindow.h"
 #include "platform/table.h"
@@ -27,14 +28,6 @@ using namespace vx;
 using namespace vx::test;
 
 namespace {
-
-// Where the grabs go when VX_GRAB_DIR is set.
-void Grab(QWidget *w, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("VX_GRAB_DIR");
-    if (!dir.isEmpty())
-        w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
 
 // A folder of fake programs that note their arguments in <name>.args, for
 // PATH; nothing else is on PATH while it is in use.
@@ -191,7 +184,7 @@ private slots:
         TFormJustOne *w = h->window;
         QVERIFY(item("NRussian")->isChecked());
         QVERIFY(!item("NEnglish")->isChecked());
-        Grab(w, QStringLiteral("menus_russian"));
+        test::GrabIfAsked(*w, QStringLiteral("menus_russian"));
 
         item("NEnglish")->trigger();
         QCOMPARE(Language, 2);
@@ -237,7 +230,7 @@ private slots:
         QVERIFY(!w->IsLocked(1));
         QCOMPARE(BackgroundColor(h->E(1)), clYellow);
         QCOMPARE(savedLines()[9].Compound, QString("H2O"));
-        Grab(w, QStringLiteral("menus_english"));
+        test::GrabIfAsked(*w, QStringLiteral("menus_english"));
 
         item("NRussian")->trigger();
         QCOMPARE(Language, 1);
@@ -409,7 +402,7 @@ private slots:
         QCOMPARE(w->menuBar()->font(), QApplication::font(w->menuBar()));
         QApplication::processEvents();
         VerifyNothingClipped(w);
-        Grab(w, QStringLiteral("menus_large_font"));
+        test::GrabIfAsked(*w, QStringLiteral("menus_large_font"));
 
         // The settings file holds the new font.
         MainFont = TFont();
@@ -439,7 +432,7 @@ private slots:
         // The larger font in English too, and at the next start.
         item("NEnglish")->trigger();
         VerifyNothingClipped(w);
-        Grab(w, QStringLiteral("menus_large_font_english"));
+        test::GrabIfAsked(*w, QStringLiteral("menus_large_font_english"));
         h->restart();
         QCOMPARE(h->K(1)->font().pointSize(), 16);
         QApplication::processEvents();
@@ -496,7 +489,7 @@ private slots:
             QCOMPARE(l->font().pointSize(), 18);
         }
         VerifyNothingClipped(h->window);
-        Grab(h->window, QStringLiteral("menus_subheaders"));
+        test::GrabIfAsked(*h->window, QStringLiteral("menus_subheaders"));
         GraphFont = TFont();
         LoadSettings();
         QCOMPARE(GraphFont.Color, color);

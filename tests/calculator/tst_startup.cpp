@@ -5,6 +5,7 @@
 #include "calculator/startup.h"
 #include "calculator/tmpform.h"
 #include "engine/schema.h"
+#include "common/grab.h"
 #include "mainwindowharness.h"
 #include "platform/helpwindow.h"
 #include "platform/table.h"
@@ -53,8 +54,7 @@ private Q_SLOTS:
         const QPoint centre = splash.screen()->geometry().center();
         QVERIFY2((splash.frameGeometry().center() - centre).manhattanLength() <= 2,
                  qPrintable(QString("%1,%2").arg(splash.frameGeometry().center().x()).arg(splash.frameGeometry().center().y())));
-        if (const char *dir = getenv("VX_GRAB_DIR"))
-            splash.grab().save(QDir(dir).filePath("TmpForm.png"));
+        test::GrabIfAsked(splash, "TmpForm");
     }
 
     // The first tick builds the windows, runs the main window until it is

@@ -2,6 +2,7 @@
 // without writing it, typing symbols, the picker, the popup, read-only use,
 // the popup captions, and the change guard after an error.
 #include "common/fixture.h"
+#include "common/grab.h"
 #include "controls/dbmendedit.h"
 #include "engine/mendform.h"
 #include "engine/mendun.h"
@@ -353,12 +354,12 @@ private slots:
         e.SetLang(0);
         QCOMPARE(e.N1()->text(), QStringLiteral("Выбрать из таблицы"));
         QCOMPARE(e.N2()->text(), QStringLiteral("Очистить поле"));
-        if (const QByteArray out = qgetenv("VX_GRAB_DIR"); !out.isEmpty()) {
+        if (!test::GrabDir().isEmpty()) {
             e.setText("Fe");
-            QVERIFY(e.grab().save(QString::fromLocal8Bit(out) + "/dbmendedit.png"));
-            QVERIFY(e.PopupMend()->grab().save(QString::fromLocal8Bit(out) + "/popupmend-ru.png"));
+            QVERIFY(test::GrabIfAsked(e, "dbmendedit"));
+            QVERIFY(test::GrabIfAsked(*e.PopupMend(), "popupmend-ru"));
             e.SetLang(2);
-            QVERIFY(e.PopupMend()->grab().save(QString::fromLocal8Bit(out) + "/popupmend-en.png"));
+            QVERIFY(test::GrabIfAsked(*e.PopupMend(), "popupmend-en"));
         }
     }
 

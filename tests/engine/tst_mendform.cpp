@@ -2,6 +2,7 @@
 // cancelling, focus, texts in both languages, and a picker that cannot be
 // built.
 #include "common/fixture.h"
+#include "common/grab.h"
 #include "engine/mendform.h"
 #include "engine/mendun.h"
 #include "engine/schema.h"
@@ -362,10 +363,10 @@ private slots:
         MendLanguage = 2;
         f.SetLanguage();
         QCOMPARE(f.ElementButton(26)->toolTip(), QStringLiteral("26-Iron"));
-        if (const QByteArray out = qgetenv("VX_GRAB_DIR"); !out.isEmpty()) {
+        if (!test::GrabDir().isEmpty()) {
             f.show();
             f.ElementButton(26)->setFocus();
-            QVERIFY(f.grab().save(QString::fromLocal8Bit(out) + "/mendform.png"));
+            QVERIFY(test::GrabIfAsked(f, "mendform"));
         }
     }
 };

@@ -3,6 +3,7 @@
 // the window, a missing help file is reported; and the help source holds
 // every anchor exactly once, in the page of its language.
 
+#include "common/grab.h"
 #include "engine/helpcontext.h"
 #include "platform/helpwindow.h"
 #include "platform/messagebox.h"
@@ -451,12 +452,12 @@ void TestHelpWindow::readableWhileDialogRuns()
     QVERIFY(window->isVisible());
     QCOMPARE(CurrentHelpAnchor(), QStringLiteral("71254"));
 
-    if (const QByteArray dir = qgetenv("VX_GRAB_DIR"); !dir.isEmpty()) {
-        window->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/helpwindow-ru.png"));
+    if (!test::GrabDir().isEmpty()) {
+        test::GrabIfAsked(*window, "helpwindow-ru");
         ShowHelpContext(pageOf(71359), 71359, true);
-        window->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/helpwindow-en.png"));
+        test::GrabIfAsked(*window, "helpwindow-en");
         ShowHelpContext(pageOf(71350), 71350, true);
-        window->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/helpwindow-en-contents.png"));
+        test::GrabIfAsked(*window, "helpwindow-en-contents");
     }
 }
 
