@@ -57,6 +57,12 @@ NewCompoundDialog &CompoundDialog()
     return dialog;
 }
 
+DatabaseWindow &DatabaseWindowHook()
+{
+    static DatabaseWindow window;
+    return window;
+}
+
 // Sets the window's Busy flag and shows the hour-glass for one scope; both
 // come back as they were on every way out.
 class BusyScope {
@@ -121,6 +127,11 @@ void AddLanguageWindow(std::function<void()> setLanguage)
 void SetNewCompoundDialog(NewCompoundDialog dialog)
 {
     CompoundDialog() = std::move(dialog);
+}
+
+void SetDatabaseWindow(DatabaseWindow window)
+{
+    DatabaseWindowHook() = std::move(window);
 }
 
 bool PlacementVisible(const QRect &bounds)
@@ -322,6 +333,7 @@ void TFormJustOne::CreateMenus()
         {"WWW1", &TFormJustOne::WWW1Click},
         {"Quest1", &TFormJustOne::Quest1Click},
         {"Exit1", &TFormJustOne::Exit1Click},
+        {"N1", &TFormJustOne::N1Click},
     };
     for (const auto &[name, handler] : handlers)
         if (QAction *a = MenuItem(QLatin1String(name)))
@@ -333,8 +345,7 @@ void TFormJustOne::UpdateMenuAvailability()
     MenuAvailability can;
     can.printingAvailable = PrintingAvailable;
     can.webAvailable = WebAvailable;
-    // The compound database window is not part of the program yet.
-    can.databaseWindowAvailable = false;
+    can.databaseWindowAvailable = bool(DatabaseWindowHook());
     can.displaySettingsAvailable = DisplayAppletAvailable();
     for (QAction *a : m_menuItems)
         a->setEnabled(a->menu() != nullptr || MenuItemEnabled(a->objectName(), can));
@@ -1074,6 +1085,19 @@ void TFormJustOne::N4Click()
 void TFormJustOne::Exit1Click()
 {
     close();
+}
+
+void TFormJustOne::N1Click()
+{
+    const DatabaseWindow &window = DatabaseWindowHook();
+    if (!window)
+        return;
+    SaveConf();
+    window(this);
+    // Any compound may have changed: the lists, the lines and the results
+    // are made again from the tables.
+    BuildItems();
+    ReSolveOrRecompute();
 }
 
 void TFormJustOne::closeEvent(QCloseEvent *event)

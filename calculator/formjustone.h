@@ -101,6 +101,9 @@ public:
     void WWW1Click();
     void Quest1Click();
     void Exit1Click();
+    // The database item: the lines are saved, the database window runs, and
+    // the lists, the lines and the results are made again from the tables.
+    void N1Click();
     // Which items can be chosen, from what the program has now.
     void UpdateMenuAvailability();
     // Places the lines, the titles and the verdicts for the fonts in use and
@@ -182,6 +185,11 @@ void AddLanguageWindow(std::function<void()> setLanguage);
 // new-compound entry does nothing but clear the line.
 using NewCompoundDialog = std::function<bool(QWidget *parent, QString &name)>;
 void SetNewCompoundDialog(NewCompoundDialog dialog);
+
+// The compound database window: runs modally over OUR.DB.  Without one the
+// database item is unavailable.
+using DatabaseWindow = std::function<void(QWidget *parent)>;
+void SetDatabaseWindow(DatabaseWindow window);
 
 // Whether a saved placement may be used on the present screens: not
 // minimised or shrunk to nothing, and its top edge visible on a screen.

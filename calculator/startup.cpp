@@ -6,6 +6,10 @@
 #include "calculator/programhelp.h"
 #include "calculator/tmpform.h"
 #include "controls/instanceguard.h"
+#include "database/basedlg.h"
+#include "database/compounddlg.h"
+#include "database/formsolvate.h"
+#include "database/mnozdlg.h"
 #include "engine/mendun.h"
 #include "engine/settings.h"
 
@@ -15,12 +19,38 @@
 
 namespace vx {
 
+void InstallDatabaseWindows()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    AddLanguageWindow([] {
+        if (FormSolvate)
+            FormSolvate->SetLanguage();
+    });
+    AddLanguageWindow([] {
+        if (MnozDlg)
+            MnozDlg->SetLanguage();
+    });
+    SetNewCompoundDialog([](QWidget *parent, QString &name) {
+        if (!ExecuteCompoundDlg(parent))
+            return false;
+        name = NewCompoundName;
+        return true;
+    });
+    SetDatabaseWindow([](QWidget *parent) { ExecuteBaseDlg(parent); });
+}
+
 TFormJustOne *CreateLongLivedWindows(InstanceGuard *guard)
 {
     FormBalance = new TFormBalance;
     FormSolution = new TFormSolution;
+    FormSolvate = new TFormSolvate;
     // The report windows are not part of this program yet: printing stays off.
     PrintingAvailable = false;
+    MnozDlg = new TMnozDlg;
+    InstallDatabaseWindows();
     // Every help request of the program goes one way: F1, the Help buttons
     // and the help items open the help at the context of the language.
     InstallProgramHelp();
@@ -47,6 +77,11 @@ void DestroyMainWindow()
 void DestroyLongLivedWindows()
 {
     DestroyMainWindow();
+    // The wizard keeps its last inputs in CONFIG.DB as it goes.
+    delete MnozDlg;
+    MnozDlg = nullptr;
+    delete FormSolvate;
+    FormSolvate = nullptr;
     delete FormSolution;
     FormSolution = nullptr;
     delete FormBalance;

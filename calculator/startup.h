@@ -9,10 +9,15 @@ class InstanceGuard;
 class TFormJustOne;
 
 // The long-lived windows in their order: the balance window, the
-// no-solution window, last the main window (which re-captions the others).
+// no-solution window, the solution wizard, the divide dialog, last the main
+// window (which re-captions the others).
 // A later start of the program, reported by `guard`, brings the main window
 // to the front.  Returns the main window.
 TFormJustOne *CreateLongLivedWindows(InstanceGuard *guard = nullptr);
+// The compound windows join the main window: the wizard and the divide
+// dialog take the language switch, the new-compound entry and the database
+// item open their dialogs.  Installing again does nothing.
+void InstallDatabaseWindows();
 // Shows the main window and returns once it has been closed.
 void RunMainWindow(TFormJustOne *window);
 // Frees the main window, which saves the equation.

@@ -122,9 +122,20 @@ void TCustomMend::SetDB(Table *value)
 {
     if (m_dataLink)
         disconnect(m_dataLink);
+    if (m_fieldLink)
+        disconnect(m_fieldLink);
     m_dataLink = {};
-    if (value)
+    m_fieldLink = {};
+    if (value) {
         m_dataLink = connect(value, &Table::recordChanged, this, [this] { guarded([this] { ChangeDS(); }); });
+        // The program writing the bound field (a composition set in code)
+        // shows at once, as a record change does.
+        m_fieldLink = connect(value, &Table::fieldChanged, this, [this](int index) {
+            if (m_dataSource && index < m_dataSource->Fields().size()
+                && m_dataSource->Fields().at(index).name.compare(m_dataField, Qt::CaseInsensitive) == 0)
+                guarded([this] { ChangeDS(); });
+        });
+    }
     m_dataSource = value;
     m_userChanged = false;
     SetFField(m_dataField);

@@ -97,6 +97,7 @@ private:
     // The user changed the text since the record was last shown.
     bool m_userChanged = false;
     QMetaObject::Connection m_dataLink;
+    QMetaObject::Connection m_fieldLink;
 };
 
 // The element edit the compound windows place, bound to N1..N8.

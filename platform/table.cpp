@@ -168,7 +168,11 @@ void Field::store(const QVariant &value)
     m_table->requireActive();
     if (m_table->m_state != Table::State::Edit && m_table->m_state != Table::State::Insert)
         throw DatabaseError(QStringLiteral("%1: not in edit or insert mode").arg(m_table->TableName()));
-    m_table->m_values[m_index] = value;
+    QVariant &slot = m_table->m_values[m_index];
+    if (slot == value && slot.isNull() == value.isNull())
+        return;
+    slot = value;
+    emit m_table->fieldChanged(m_index);
 }
 
 void Field::Clear() { store(QVariant()); }
@@ -628,6 +632,9 @@ void Table::Post()
         return;
     requireWritable();
     emit beforePost();
+    // What ran before the post may have dropped or deleted the record.
+    if (m_state != State::Edit && m_state != State::Insert)
+        return;
     // Key fields are never left blank, so the index order stays total.
     for (int i : m_indexPos) {
         if (m_values[i].isNull() && m_defs[i].name != m_identity)
@@ -766,6 +773,52 @@ void Table::Rollback()
     m_inTransaction = false;
     endWrite(false);
     Refresh();
+}
+
+QVector<qint64> Table::RowIdsInOrder() const
+{
+    requireActive();
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT rowid FROM ") + quoted(m_sqlTable) + orderBy());
+    exec(q);
+    QVector<qint64> ids;
+    while (q.next())
+        ids.append(q.value(0).toLongLong());
+    return ids;
+}
+
+bool Table::GotoRowId(qint64 rowId)
+{
+    requireActive();
+    autoPost();
+    QSqlQuery &q = m_q->byRow;
+    q.addBindValue(rowId);
+    exec(q);
+    const bool found = q.next();
+    if (found) {
+        loadRow(q);
+        m_eof = false;
+    }
+    q.finish();
+    if (found)
+        emit recordChanged();
+    return found;
+}
+
+QVariant Table::ValueAt(qint64 rowId, const QString &fieldName) const
+{
+    requireActive();
+    const int column = FieldNames().indexOf(fieldName);
+    if (column < 0)
+        throw DatabaseError(QStringLiteral("%1: Field '%2' not found").arg(m_fileName, fieldName));
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT ") + quoted(m_defs[column].name) + QStringLiteral(" FROM ") + quoted(m_sqlTable)
+              + QStringLiteral(" WHERE rowid = ?"));
+    q.addBindValue(rowId);
+    exec(q);
+    return q.next() ? q.value(0) : QVariant();
 }
 
 Field *Table::FindField(const QString &name)

@@ -144,6 +144,15 @@ public:
     // Identity of the current record (the row id), 0 when there is none.
     qint64 RowId() const { return m_rowId; }
 
+    // For views over the whole table (a grid): the row ids of all records in
+    // primary index order, in one query; moving the cursor onto one of them
+    // (a pending edit or insert is posted first; false when it is gone); and
+    // reading a field of any record without moving the cursor (a null value
+    // when the record is gone).
+    QVector<qint64> RowIdsInOrder() const;
+    bool GotoRowId(qint64 rowId);
+    QVariant ValueAt(qint64 rowId, const QString &fieldName) const;
+
     // Makes a new table file with these fields and primary index.  A field
     // named in `autoIncrement` becomes the row identity, assigned by the table
     // and never reused.  Used by the build of the shipped tables and by tests.
@@ -158,6 +167,9 @@ signals:
     // pending text into the fields here.
     void beforePost();
     void afterPost();
+    // A field of the current record was written by code or a control
+    // (`index` among Fields()); not raised when the cursor brings a record.
+    void fieldChanged(int index);
 
 private:
     friend class Field;

@@ -1,0 +1,296 @@
+#include "database/basedlg.h"
+
+#include "controls/dbmendedit.h"
+#include "database/compoundgrid.h"
+#include "database/dbedit.h"
+#include "engine/fonts.h"
+#include "engine/helpcontext.h"
+#include "engine/settings.h"
+#include "platform/messagebox.h"
+#include "platform/table.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScopedValueRollback>
+
+namespace vx {
+
+TBaseDlg *BaseDlg = nullptr;
+
+TBaseDlg::TBaseDlg(QWidget *parent) : TCompositionEditor(0, parent)
+{
+    setObjectName(QStringLiteral("BaseDlg"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setProperty("helpContext", HelpDatabase);
+    setFont(ToQFont(MainFont));
+    DBGrid1 = new TDBGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setProperty("helpContext", HelpDatabase);
+    QFont title(SubstituteFontFamily(QStringLiteral("System")));
+    title.setPixelSize(13);
+    DBGrid1->horizontalHeader()->setFont(title);
+    Bevel1 = new QFrame(this);
+    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+    Bevel1->setFrameShape(QFrame::Box);
+    Bevel1->setFrameShadow(QFrame::Sunken);
+    Bevel1->lower();
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setAlignment(Qt::AlignCenter);
+    const auto button = [this](const char *name, const QString &text) {
+        auto *b = new QPushButton(text, this);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        b->setProperty("helpContext", HelpDatabase);
+        return b;
+    };
+    OKBtn = button("OKBtn", QStringLiteral("OK"));
+    CancelBtn = button("CancelBtn", QStringLiteral("Cancel"));
+    HelpBtn = button("HelpBtn", QStringLiteral("&Help"));
+    InsBtn = button("InsBtn", QString());
+    DelBtn = button("DelBtn", QString());
+    connect(OKBtn, &QPushButton::clicked, this, &TBaseDlg::OKBtnClick);
+    connect(CancelBtn, &QPushButton::clicked, this, &TBaseDlg::CancelBtnClick);
+    connect(HelpBtn, &QPushButton::clicked, this, &TBaseDlg::HelpBtnClick);
+    connect(InsBtn, &QPushButton::clicked, this, [this] { Guarded([this] { InsBtnClick(); }); });
+    connect(DelBtn, &QPushButton::clicked, this, [this] { Guarded([this] { DelBtnClick(); }); });
+
+    const QFontMetrics fm(font());
+    const int row = std::max(24, fm.height() + 10);
+    setFixedWidth(604);
+    DBGrid1->setGeometry(4, 4, 596, 180);
+    Bevel1->move(4, DBGrid1->y() + DBGrid1->height() + 6);
+    Label1->setGeometry(8, Bevel1->y() + 4, 588, row);
+    LayOutEditor(10, Label1->y() + row + 2);
+    Bevel1->resize(596, MassEdit->y() + MassEdit->height() + 4 - Bevel1->y());
+    const int buttonsTop = Bevel1->y() + Bevel1->height() + 10;
+    int x = 8;
+    for (QPushButton *b : {OKBtn, CancelBtn, HelpBtn, InsBtn, DelBtn}) {
+        b->setGeometry(x, buttonsTop, 110, row + 4);
+        x += 118;
+    }
+    setFixedHeight(std::max(413, buttonsTop + row + 12));
+    DBGrid1->resize(596, height() - (buttonsTop + row + 12) + 180);
+    const int shift = DBGrid1->height() - 180;
+    for (QWidget *w : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (w != DBGrid1)
+            w->move(w->x(), w->y() + shift);
+
+    QWidget *prev = DBGrid1;
+    for (int i = 0; i < 8; ++i) {
+        setTabOrder(prev, MendEdits[size_t(i)]);
+        setTabOrder(MendEdits[size_t(i)], CountEdits[size_t(i)]);
+        prev = CountEdits[size_t(i)];
+    }
+    for (QWidget *w : {static_cast<QWidget *>(OKBtn), static_cast<QWidget *>(CancelBtn), static_cast<QWidget *>(HelpBtn),
+                       static_cast<QWidget *>(InsBtn), static_cast<QWidget *>(DelBtn), static_cast<QWidget *>(BitBtn1),
+                       static_cast<QWidget *>(BitBtn3), static_cast<QWidget *>(BitBtn2),
+                       static_cast<QWidget *>(MassEdit)}) {
+        setTabOrder(prev, w);
+        prev = w;
+    }
+
+    OpenTables();
+    connect(Table1, &Table::beforePost, this, &TBaseDlg::DataSource1UpdateData);
+    GridModel = new TCompoundGridModel(Table1, this);
+    DBGrid1->setModel(GridModel);
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, &TBaseDlg::GridRowChosen);
+    // A model reset (the order read again after a post) puts the current
+    // row back on the table's cursor.
+    connect(GridModel, &QAbstractItemModel::modelReset, this, [this] {
+        QScopedValueRollback<bool> syncing(m_syncing, true);
+        DBGrid1->ShowCursorRow();
+    });
+    connect(GridModel, &QAbstractItemModel::rowsInserted, this, [this] {
+        QScopedValueRollback<bool> syncing(m_syncing, true);
+        DBGrid1->ShowCursorRow();
+    });
+    connect(GridModel, &QAbstractItemModel::rowsRemoved, this, [this] {
+        QScopedValueRollback<bool> syncing(m_syncing, true);
+        DBGrid1->ShowCursorRow();
+    });
+    connect(Table1, &Table::recordChanged, this, [this] {
+        QScopedValueRollback<bool> syncing(m_syncing, true);
+        DBGrid1->ShowCursorRow();
+    });
+    {
+        QScopedValueRollback<bool> syncing(m_syncing, true);
+        DBGrid1->ShowCursorRow();
+    }
+    qApp->installEventFilter(this);
+    SetLanguage();
+    DBGrid1->setFocus();
+}
+
+TBaseDlg::~TBaseDlg()
+{
+    qApp->removeEventFilter(this);
+    disconnect(Table1, nullptr, this, nullptr);
+    Table1->Cancel();
+    Table1->Close();
+    TM->Close();
+}
+
+void TBaseDlg::GridRowChosen(const QModelIndex &current, const QModelIndex &previous)
+{
+    if (m_syncing || !current.isValid())
+        return;
+    const qint64 id = GridModel->RowIdAt(current.row());
+    if (id <= 0 || (id == Table1->RowId() && Table1->state() != Table::State::Insert))
+        return;
+    try {
+        DBGrid1->CommitEditor();
+        CommitEdits();
+        Table1->GotoRowId(id);
+    } catch (const DatabaseError &e) {
+        // The record that could not be stored stays current, for correction.
+        QString text = e.message();
+        if (!text.endsWith(QLatin1Char('.')))
+            text += QLatin1Char('.');
+        MessageDlg(text, mtError, mbOK, HelpDatabase, this);
+        Q_UNUSED(previous);
+    }
+    QScopedValueRollback<bool> syncing(m_syncing, true);
+    DBGrid1->ShowCursorRow();
+}
+
+void TBaseDlg::DataSource1UpdateData()
+{
+    DBGrid1->CommitEditor();
+    if (!PrepareRecordForPost())
+        Table1->Delete();
+}
+
+void TBaseDlg::OKBtnClick()
+{
+    try {
+        DBGrid1->CommitEditor();
+        CommitEdits();
+        const Table::State st = Table1->state();
+        if (st == Table::State::Edit || st == Table::State::Insert)
+            Table1->Post();
+    } catch (const DatabaseError &e) {
+        // Nothing is lost: the window stays open on the record.
+        QString text = e.message();
+        if (!text.endsWith(QLatin1Char('.')))
+            text += QLatin1Char('.');
+        MessageDlg(text, mtError, mbOK, HelpDatabase, this);
+        return;
+    }
+    done(mrOk);
+}
+
+void TBaseDlg::CancelBtnClick()
+{
+    Table1->Cancel();
+    done(mrCancel);
+}
+
+void TBaseDlg::reject() { CancelBtnClick(); }
+
+void TBaseDlg::HelpBtnClick() { InvokeHelp(HelpContextFor(HelpDatabase, Language)); }
+
+void TBaseDlg::InsBtnClick()
+{
+    DBGrid1->CommitEditor();
+    CommitEdits();
+    Table1->Insert();
+    DBGrid1->setFocus();
+}
+
+void TBaseDlg::DelBtnClick()
+{
+    // Nothing to delete in an empty table.
+    if (Table1->state() != Table::State::Insert && Table1->RowId() == 0)
+        return;
+    QString question;
+    if (Language == 1)
+        question = QStringLiteral("Вы действительно хотите удалить текущую запись?");
+    else if (Language == 2)
+        question = QStringLiteral("Are you sure to delete current record?");
+    else
+        return;
+    if (MessageDlg(question, mtConfirmation, mbOKCancel, HelpDatabase, this) == mrOk)
+        Table1->Delete();
+}
+
+bool TBaseDlg::WizardNeedsNewRecord()
+{
+    // A stored compound with a composition keeps it: the solution becomes a
+    // record of its own.
+    return Table1->state() != Table::State::Insert && Table1->RowId() != 0 && !EmptyComp();
+}
+
+void TBaseDlg::StartNewRecord()
+{
+    CommitEdits();
+    Table1->Insert();
+}
+
+bool TBaseDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (w && (w == this || isAncestorOf(w))) {
+            const auto *k = static_cast<QKeyEvent *>(event);
+            if (k->key() == Qt::Key_Delete && k->modifiers() == Qt::ControlModifier
+                && QApplication::mouseButtons() == Qt::NoButton) {
+                event->accept();
+                return true;
+            }
+        }
+    }
+    return TCompositionEditor::eventFilter(watched, event);
+}
+
+void TBaseDlg::FormActivate() { setFont(ToQFont(MainFont)); }
+
+void TBaseDlg::showEvent(QShowEvent *event)
+{
+    FormActivate();
+    TCompositionEditor::showEvent(event);
+    DBGrid1->setFocus();
+}
+
+void TBaseDlg::SetLanguage()
+{
+    if (Language == 1) {
+        setWindowTitle(QStringLiteral("База данных о химических соединениях"));
+        OKBtn->setToolTip(QStringLiteral("Выход с подтверждением"));
+        CancelBtn->setToolTip(QStringLiteral("Выход с отменой"));
+        HelpBtn->setToolTip(QStringLiteral("Справка"));
+        InsBtn->setToolTip(QStringLiteral("Новая запись БД"));
+        DelBtn->setToolTip(QStringLiteral("Удаление текущей записи из БД"));
+        InsBtn->setText(QStringLiteral("Вставка"));
+        DelBtn->setText(QStringLiteral("Удалить"));
+        Label1->setText(QStringLiteral("Элементный состав выбранного соединения:"));
+        GridModel->SetTitle(QStringLiteral("Название соединения"));
+    } else if (Language == 2) {
+        setWindowTitle(QStringLiteral("Chemical compounds database"));
+        OKBtn->setToolTip(QStringLiteral("Exit with save"));
+        CancelBtn->setToolTip(QStringLiteral("Cancel last changes and exit"));
+        HelpBtn->setToolTip(QString());
+        InsBtn->setToolTip(QStringLiteral("New record"));
+        DelBtn->setToolTip(QStringLiteral("Delete current record"));
+        InsBtn->setText(QStringLiteral("Insert"));
+        DelBtn->setText(QStringLiteral("Delete"));
+        Label1->setText(QStringLiteral("Current compound concluded following elements:"));
+        GridModel->SetTitle(QStringLiteral("Compound name"));
+    }
+    SetEditorLanguage();
+}
+
+void ExecuteBaseDlg(QWidget *parent)
+{
+    auto *dlg = new TBaseDlg(parent);
+    BaseDlg = dlg;
+    dlg->exec();
+    BaseDlg = nullptr;
+    delete dlg;
+}
+
+} // namespace vx

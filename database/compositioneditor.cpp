@@ -1,0 +1,377 @@
+#include "database/compositioneditor.h"
+
+#include "controls/dbmendedit.h"
+#include "database/dbedit.h"
+#include "database/formsolvate.h"
+#include "database/mnozdlg.h"
+#include "engine/compounds.h"
+#include "engine/helpcontext.h"
+#include "engine/helpers.h"
+#include "engine/opentable.h"
+#include "engine/schema.h"
+#include "engine/settings.h"
+#include "engine/widgetcolors.h"
+#include "platform/messagebox.h"
+#include "platform/table.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QPointer>
+#include <QTimer>
+
+namespace vx {
+
+TCompositionEditor::TCompositionEditor(int countNameOffset, QWidget *parent)
+    : QDialog(parent), m_countNameOffset(countNameOffset)
+{
+    Table1 = new Table(this);
+    Table1->setObjectName(QStringLiteral("Table1"));
+    TM = new Table(this);
+    TM->setObjectName(QStringLiteral("TM"));
+    for (int i = 0; i < 8; ++i) {
+        auto *e = new TDBMendEdit(this);
+        e->setObjectName(QStringLiteral("DBMendEdit%1").arg(i + 1));
+        e->setProperty("helpContext", HelpDatabase);
+        e->OnChangeText = [this](TCustomMend *) { MassChange(); };
+        e->OnExitText = [this](TCustomMend *s) { DBMendEditExit(static_cast<TDBMendEdit *>(s)); };
+        MendEdits[size_t(i)] = e;
+        auto *k = new TDBEdit(this);
+        k->setObjectName(QStringLiteral("DBEdit%1").arg(i + 1 + countNameOffset));
+        k->setProperty("helpContext", HelpDatabase);
+        k->SetCountFormat(true);
+        connect(k, &QLineEdit::textChanged, this, [this] { MassChange(); });
+        connect(k, &TDBEdit::doubleClicked, this, [this, k] { DBEditDblClick(k); });
+        CountEdits[size_t(i)] = k;
+    }
+    MassEdit = new QLineEdit(this);
+    MassEdit->setObjectName(QStringLiteral("MassEdit"));
+    MassEdit->setReadOnly(true);
+    MassEdit->setFocusPolicy(Qt::ClickFocus);
+    SetBackgroundColor(MassEdit, clBtnFace);
+    Label2 = new QLabel(this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label3 = new QLabel(this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label4 = new QLabel(this);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    const auto tool = [this](const char *name, const QString &glyph) {
+        auto *b = new QPushButton(glyph, this);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        b->setProperty("helpContext", HelpDatabase);
+        return b;
+    };
+    BitBtn1 = tool("BitBtn1", QStringLiteral("\u2191"));
+    BitBtn3 = tool("BitBtn3", QStringLiteral("\u2193"));
+    BitBtn2 = tool("BitBtn2", QStringLiteral("%"));
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { Guarded([this] { BitBtn1Click(); }); });
+    connect(BitBtn3, &QPushButton::clicked, this, [this] { Guarded([this] { BitBtn3Click(); }); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { Guarded([this] { SolvateBtnClick(); }); });
+}
+
+TCompositionEditor::~TCompositionEditor() = default;
+
+void TCompositionEditor::OpenTables()
+{
+    TM->setDatabaseName(DBPath);
+    TM->setTableName(MendelevDBName);
+    OpenTableOrHalt(*TM);
+    Table1->setDatabaseName(DBPath);
+    Table1->setTableName(OurDBName);
+    OpenTableOrHalt(*Table1);
+    for (int i = 0; i < 8; ++i) {
+        MendEdits[size_t(i)]->SetFField(QStringLiteral("N%1").arg(i + 1));
+        MendEdits[size_t(i)]->SetDB(Table1);
+        CountEdits[size_t(i)]->SetDataField(QStringLiteral("K%1").arg(i + 1));
+        CountEdits[size_t(i)]->SetDataSource(Table1);
+    }
+    MassChange();
+}
+
+void TCompositionEditor::Guarded(const std::function<void()> &handler)
+{
+    try {
+        handler();
+    } catch (const DatabaseError &e) {
+        QString text = e.message();
+        if (!text.endsWith(QLatin1Char('.')))
+            text += QLatin1Char('.');
+        MessageDlg(text, mtError, mbOK, HelpDatabase, this);
+    }
+}
+
+void TCompositionEditor::LayOutEditor(int left, int top)
+{
+    const QFontMetrics fm(font());
+    int labelWidth = 0;
+    for (const QString &t : {QStringLiteral("Коэффициенты"), QStringLiteral("Coefficients"), QStringLiteral("Элементы"),
+                             QStringLiteral("Молярная масса"), QStringLiteral("Mole mass")})
+        labelWidth = std::max(labelWidth, fm.horizontalAdvance(t) + 8);
+    const int rowHeight = std::max(24, fm.height() + 10);
+    const int slotLeft = left + labelWidth;
+    const int toolLeft = width() - 8 - 34;
+    const int slotWidth = (toolLeft - 8 - slotLeft) / 8;
+    Label2->setGeometry(left, top, labelWidth - 4, rowHeight);
+    Label3->setGeometry(left, top + rowHeight + 4, labelWidth - 4, rowHeight);
+    for (int i = 0; i < 8; ++i) {
+        MendEdits[size_t(i)]->setGeometry(slotLeft + i * slotWidth, top, slotWidth - 4, rowHeight);
+        CountEdits[size_t(i)]->setGeometry(slotLeft + i * slotWidth, top + rowHeight + 4, slotWidth - 4, rowHeight);
+    }
+    const int massTop = top + 2 * (rowHeight + 4) + 4;
+    Label4->setGeometry(left, massTop, labelWidth - 4, rowHeight);
+    MassEdit->setGeometry(slotLeft, massTop, 2 * slotWidth + slotWidth / 2, rowHeight);
+    BitBtn1->setGeometry(toolLeft, top, 34, rowHeight);
+    BitBtn3->setGeometry(toolLeft, top + rowHeight + 4, 34, rowHeight);
+    BitBtn2->setGeometry(toolLeft, massTop, 34, rowHeight);
+}
+
+void TCompositionEditor::SetEditorLanguage()
+{
+    if (Language == 1) {
+        BitBtn1->setToolTip(QStringLiteral("Формулу - в название"));
+        BitBtn3->setToolTip(QStringLiteral("Название - в формулу"));
+        BitBtn2->setToolTip(QStringLiteral("Мастер растворов"));
+        Label2->setText(QStringLiteral("Элементы"));
+        Label3->setText(QStringLiteral("Коэффициенты"));
+        Label4->setText(QStringLiteral("Молярная масса"));
+    } else if (Language == 2) {
+        BitBtn1->setToolTip(QStringLiteral("Name from formula"));
+        BitBtn3->setToolTip(QStringLiteral("Formula from name"));
+        BitBtn2->setToolTip(QStringLiteral("Solution wizard"));
+        Label2->setText(QStringLiteral("Elements"));
+        Label3->setText(QStringLiteral("Coefficients"));
+        Label4->setText(QStringLiteral("Mole mass"));
+    }
+    for (TDBMendEdit *e : MendEdits)
+        e->SetLang(Language);
+}
+
+QObject *TCompositionEditor::FindComp(const QString &name) const
+{
+    for (QObject *o : children())
+        if (o->objectName() == name)
+            return o;
+    return nullptr;
+}
+
+Field &TCompositionEditor::ElemFieldByNum(int i) { return Table1->FieldByName(QStringLiteral("N%1").arg(i)); }
+
+Field &TCompositionEditor::KoeffFieldByNum(int i) { return Table1->FieldByName(QStringLiteral("K%1").arg(i)); }
+
+TDBMendEdit *TCompositionEditor::MendEditByNum(int i) const
+{
+    return i >= 1 && i <= 8 ? MendEdits[size_t(i - 1)] : nullptr;
+}
+
+TDBEdit *TCompositionEditor::EditByNum(int i) const { return i >= 1 && i <= 8 ? CountEdits[size_t(i - 1)] : nullptr; }
+
+void TCompositionEditor::EnsureEditing()
+{
+    const Table::State st = Table1->state();
+    if (st != Table::State::Edit && st != Table::State::Insert)
+        Table1->Edit();
+}
+
+TSlots TCompositionEditor::RecordSlots()
+{
+    TSlots s;
+    for (int i = 1; i <= 8; ++i) {
+        s[size_t(i - 1)].Elem = ElemFieldByNum(i).AsInteger();
+        s[size_t(i - 1)].Koeff = KoeffFieldByNum(i).AsFloat();
+    }
+    return s;
+}
+
+void TCompositionEditor::WriteSlots(const TSlots &s)
+{
+    const TSlots old = RecordSlots();
+    for (int i = 1; i <= 8; ++i) {
+        const TCompositionItem &slot = s[size_t(i - 1)];
+        Field &n = ElemFieldByNum(i);
+        if (n.IsNull() || old[size_t(i - 1)].Elem != slot.Elem) {
+            EnsureEditing();
+            n.setAsInteger(slot.Elem);
+        }
+        Field &k = KoeffFieldByNum(i);
+        if (k.IsNull() || old[size_t(i - 1)].Koeff != slot.Koeff) {
+            EnsureEditing();
+            k.setAsFloat(slot.Koeff);
+        }
+    }
+}
+
+void TCompositionEditor::CommitEdits()
+{
+    for (TDBEdit *k : CountEdits)
+        k->UpdateRecord();
+}
+
+void TCompositionEditor::VerifyComp()
+{
+    TSlots s = RecordSlots();
+    VerifySlots(s);
+    WriteSlots(s);
+}
+
+bool TCompositionEditor::EmptyComp() { return EmptySlots(RecordSlots()); }
+
+void TCompositionEditor::ClearRecord()
+{
+    EnsureEditing();
+    for (int i = 1; i <= 8; ++i) {
+        ElemFieldByNum(i).setAsInteger(0);
+        KoeffFieldByNum(i).setAsFloat(0);
+    }
+}
+
+double TCompositionEditor::GetMaxKoeff() { return vx::GetMaxKoeff(RecordSlots()); }
+
+double TCompositionEditor::GetMinKoeff() { return vx::GetMinKoeff(RecordSlots()); }
+
+double TCompositionEditor::GetEditMoleMass() const
+{
+    double sum = 0;
+    if (!TM || !TM->Active())
+        return 0;
+    for (int i = 1; i <= 8; ++i) {
+        const auto *e = qobject_cast<const TDBMendEdit *>(FindComp(QStringLiteral("DBMendEdit%1").arg(i)));
+        const auto *k = qobject_cast<const QLineEdit *>(FindComp(QStringLiteral("DBEdit%1").arg(i + m_countNameOffset)));
+        if (!e || !k || e->NumElem() <= 0)
+            continue;
+        if (!TM->FindKey({e->NumElem()}) || TM->FieldByName(QStringLiteral("Number")).AsInteger() != e->NumElem())
+            continue;
+        double count = 0;
+        if (!TextToFloat(k->text(), count))
+            count = k->text().isEmpty() ? 1 : 0;
+        sum += TM->FieldByName(QStringLiteral("Mass")).AsFloat() * count;
+    }
+    return sum;
+}
+
+void TCompositionEditor::MassChange()
+{
+    if (MassEdit)
+        MassEdit->setText(MoleMassText(GetEditMoleMass()));
+}
+
+void TCompositionEditor::BitBtn1Click()
+{
+    VerifyComp();
+    QString s;
+    for (int i = 1; i <= 8; ++i)
+        s += FormulaPiece(MendEditByNum(i)->text(), EditByNum(i)->text());
+    s = s.left(255);
+    EnsureEditing();
+    Table1->FieldByName(QStringLiteral("Name")).setAsString(s);
+}
+
+bool TCompositionEditor::BitBtn3Click()
+{
+    TComposition c;
+    if (!ParseFormula(Table1->FieldByName(QStringLiteral("Name")).AsString(), c)) {
+        Beep(BeepSound::Question);
+        MessageDlg(Language == 2 ? QStringLiteral("Transform of this name to formula is not available")
+                                 : QStringLiteral("Не получается преобразование названия в формулу"),
+                   mtError, mbOK, HelpDatabase, this);
+        return false;
+    }
+    EnsureEditing();
+    WriteSlots(c);
+    return true;
+}
+
+void TCompositionEditor::DBMendEditExit(TDBMendEdit *sender)
+{
+    if (!sender || sender->NumElem() >= 0)
+        return;
+    QWidget *next = QApplication::focusWidget();
+    if (next && next == CancelBtn)
+        return;
+    Beep(BeepSound::Question);
+    QPointer<TDBMendEdit> back(sender);
+    QTimer::singleShot(0, sender, [back] {
+        if (back)
+            back->setFocus();
+    });
+}
+
+void TCompositionEditor::DBEditDblClick(TDBEdit *sender)
+{
+    if (!sender || !Table1->Active())
+        return;
+    Guarded([this, sender] {
+        sender->UpdateRecord();
+        const double v = Table1->FieldByName(sender->DataField()).AsFloat();
+        if (!(v > 0))
+            return;
+        const TSlots slotList = RecordSlots();
+        const DivisorBounds b = DivideBounds(slotList);
+        MinDivisor = b.min;
+        MaxDivisor = b.max;
+        DivideLargestCount = LargestAbsCount(slotList);
+        if (!MnozDlg)
+            MnozDlg = new TMnozDlg;
+        MnozDlg->Edit1->setText(FloatToStr(v));
+        if (DivideFocusesEdit())
+            MnozDlg->Edit1->setFocus();
+        if (MnozDlg->exec() != mrOk)
+            return;
+        TSlots divided = RecordSlots();
+        DivideSlots(divided, Divisor);
+        EnsureEditing();
+        WriteSlots(divided);
+    });
+}
+
+void TCompositionEditor::SolvateBtnClick()
+{
+    if (!FormSolvate)
+        FormSolvate = new TFormSolvate;
+    FormSolvate->SetItems();
+    if (FormSolvate->exec() != mrOk)
+        return;
+    Table &wizard = *FormSolvate->Table1;
+    const auto partOf = [&wizard](const QString &name) {
+        TSlots s{};
+        if (wizard.FindKey({name}) && wizard.FieldByName(QStringLiteral("Name")).AsString() == name) {
+            for (int i = 1; i <= 8; ++i) {
+                s[size_t(i - 1)].Elem = wizard.FieldByName(QStringLiteral("N%1").arg(i)).AsInteger();
+                s[size_t(i - 1)].Koeff = wizard.FieldByName(QStringLiteral("K%1").arg(i)).AsFloat();
+            }
+        }
+        return s;
+    };
+    const TSlots solute = partOf(FormSolvate->CB_Substantion->currentText());
+    const TSlots solvent = partOf(FormSolvate->CB_Solv->currentText());
+    if (WizardNeedsNewRecord())
+        StartNewRecord();
+    ClearRecord();
+    TSlots merged{};
+    if (!MergeSolution(merged, solute, solvent, SoluteFraction))
+        return;
+    Field &name = Table1->FieldByName(QStringLiteral("Name"));
+    if (name.AsString().isEmpty())
+        name.setAsString(FormSolvate->GetSolvName());
+    ScaleSolution(merged);
+    WriteSlots(merged);
+}
+
+bool TCompositionEditor::PrepareRecordForPost()
+{
+    CommitEdits();
+    VerifyComp();
+    Field &name = Table1->FieldByName(QStringLiteral("Name"));
+    if (EmptyComp() && !name.AsString().isEmpty()) {
+        TComposition c;
+        if (ParseFormula(name.AsString(), c)) {
+            EnsureEditing();
+            WriteSlots(c);
+        }
+    }
+    if (name.AsString().isEmpty())
+        BitBtn1Click();
+    return !name.AsString().isEmpty();
+}
+
+} // namespace vx

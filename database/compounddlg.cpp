@@ -1,0 +1,194 @@
+#include "database/compounddlg.h"
+
+#include "controls/chemtextlabel.h"
+#include "controls/dbmendedit.h"
+#include "database/dbedit.h"
+#include "engine/fonts.h"
+#include "engine/helpcontext.h"
+#include "engine/settings.h"
+#include "engine/widgetcolors.h"
+#include "platform/messagebox.h"
+#include "platform/table.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+namespace vx {
+
+TCompoundDlg *CompoundDlg = nullptr;
+QString NewCompoundName;
+
+TCompoundDlg::TCompoundDlg(QWidget *parent) : TCompositionEditor(1, parent)
+{
+    setObjectName(QStringLiteral("CompoundDlg"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setProperty("helpContext", HelpDatabase);
+    setFont(ToQFont(MainFont));
+    Bevel1 = new QFrame(this);
+    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+    Bevel1->setFrameShape(QFrame::Box);
+    Bevel1->setFrameShadow(QFrame::Sunken);
+    Bevel1->lower();
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    DBEdit1 = new TDBEdit(this);
+    DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
+    DBEdit1->setProperty("helpContext", HelpDatabase);
+    DBEdit1->setMaxLength(80);
+    Image1 = new ChemTextLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setAutoFillBackground(true);
+    SetBackgroundColor(Image1, clBtnFace);
+    Image1->setContentsMargins(2, 5, 2, 0);
+    connect(DBEdit1, &QLineEdit::textChanged, this, &TCompoundDlg::DBEdit1Change);
+    const auto button = [this](const char *name, const QString &text) {
+        auto *b = new QPushButton(text, this);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        b->setProperty("helpContext", HelpDatabase);
+        return b;
+    };
+    OKBtn = button("OKBtn", QStringLiteral("OK"));
+    CancelBtn = button("CancelBtn", QStringLiteral("Cancel"));
+    HelpBtn = button("HelpBtn", QStringLiteral("&Help"));
+    connect(OKBtn, &QPushButton::clicked, this, &TCompoundDlg::OKBtnClick);
+    connect(CancelBtn, &QPushButton::clicked, this, &TCompoundDlg::CancelBtnClick);
+    connect(HelpBtn, &QPushButton::clicked, this, &TCompoundDlg::HelpBtnClick);
+
+    // The name area, the editor under it, the buttons at the bottom.
+    const QFontMetrics fm(font());
+    const int row = std::max(24, fm.height() + 10);
+    setFixedWidth(604);
+    const int labelWidth = std::max(fm.horizontalAdvance(QStringLiteral("Название соединения")),
+                                    fm.horizontalAdvance(QStringLiteral("Compound name")))
+                           + 10;
+    Bevel1->move(4, 4);
+    Label1->setGeometry(10, 12, labelWidth, row);
+    DBEdit1->setGeometry(16 + labelWidth, 12, 604 - 24 - labelWidth, row);
+    // The preview sits right under the edit, one pixel over it.
+    Image1->setGeometry(DBEdit1->x(), DBEdit1->y() + DBEdit1->height() - 1, DBEdit1->width(), DBEdit1->height() + 3);
+    Bevel1->resize(596, Image1->y() + Image1->height() + 1 - Bevel1->y() + 4);
+    const int editorTop = Bevel1->y() + Bevel1->height() + 10;
+    LayOutEditor(10, editorTop);
+    const int buttonsTop = MassEdit->y() + MassEdit->height() + 12;
+    OKBtn->setGeometry(604 / 2 - 150, buttonsTop, 92, row + 4);
+    CancelBtn->setGeometry(604 / 2 - 46, buttonsTop, 92, row + 4);
+    HelpBtn->setGeometry(604 / 2 + 58, buttonsTop, 92, row + 4);
+    setFixedHeight(std::max(215, buttonsTop + row + 12));
+
+    QWidget *prev = DBEdit1;
+    for (int i = 0; i < 8; ++i) {
+        setTabOrder(prev, MendEdits[size_t(i)]);
+        setTabOrder(MendEdits[size_t(i)], CountEdits[size_t(i)]);
+        prev = CountEdits[size_t(i)];
+    }
+    for (QWidget *w : {static_cast<QWidget *>(OKBtn), static_cast<QWidget *>(CancelBtn), static_cast<QWidget *>(HelpBtn),
+                       static_cast<QWidget *>(BitBtn1), static_cast<QWidget *>(BitBtn3), static_cast<QWidget *>(BitBtn2),
+                       static_cast<QWidget *>(MassEdit)}) {
+        setTabOrder(prev, w);
+        prev = w;
+    }
+
+    OpenTables();
+    Table1->Insert();
+    Table1->Edit();
+    DBEdit1->SetDataField(QStringLiteral("Name"));
+    DBEdit1->SetDataSource(Table1);
+    SetLanguage();
+    DBEdit1Change();
+    DBEdit1->setFocus();
+}
+
+TCompoundDlg::~TCompoundDlg()
+{
+    // Closing never stores what is still being inserted.
+    Table1->Cancel();
+    Table1->Close();
+    TM->Close();
+}
+
+void TCompoundDlg::showEvent(QShowEvent *event)
+{
+    TCompositionEditor::showEvent(event);
+    DBEdit1->setFocus();
+}
+
+void TCompoundDlg::DBEdit1Change()
+{
+    Image1->setFont(ToQFont(MainFont));
+    Image1->setText(DBEdit1->text());
+    if (DBEdit1->text().isEmpty()) {
+        Image1->setToolTip(QString());
+        DBEdit1->setToolTip(QString());
+    } else if (Language == 1) {
+        Image1->setToolTip(QStringLiteral("Так название будет выглядеть в списках"));
+        DBEdit1->setToolTip(QStringLiteral("Так название будет записано в БД"));
+    } else if (Language == 2) {
+        Image1->setToolTip(QStringLiteral("Image of the compound name in Vobrenix"));
+        DBEdit1->setToolTip(QStringLiteral("Image of the compound name in the database"));
+    }
+}
+
+void TCompoundDlg::OKBtnClick()
+{
+    try {
+        DBEdit1->UpdateRecord();
+        if (!PrepareRecordForPost()) {
+            Table1->Cancel();
+            done(mrCancel);
+            return;
+        }
+        const QString name = Table1->FieldByName(QStringLiteral("Name")).AsString().left(80);
+        Table1->Post();
+        // Only a stored record gives its name back.
+        NewCompoundName = name;
+        done(mrOk);
+    } catch (const DatabaseError &e) {
+        QString text = e.message();
+        if (!text.endsWith(QLatin1Char('.')))
+            text += QLatin1Char('.');
+        MessageDlg(text, mtError, mbOK, HelpDatabase, this);
+    }
+}
+
+void TCompoundDlg::CancelBtnClick()
+{
+    Table1->Cancel();
+    done(mrCancel);
+}
+
+void TCompoundDlg::reject() { CancelBtnClick(); }
+
+void TCompoundDlg::HelpBtnClick() { InvokeHelp(HelpContextFor(HelpDatabase, Language)); }
+
+void TCompoundDlg::SetLanguage()
+{
+    if (Language == 1) {
+        setWindowTitle(QStringLiteral("Данные о химическом соединении (Новая запись БД)"));
+        OKBtn->setToolTip(QStringLiteral("Выход с подтверждением"));
+        CancelBtn->setToolTip(QStringLiteral("Выход с отменой"));
+        HelpBtn->setToolTip(QStringLiteral("Справка"));
+        Label1->setText(QStringLiteral("Название соединения"));
+    } else if (Language == 2) {
+        setWindowTitle(QStringLiteral("New chemical compound database record"));
+        OKBtn->setToolTip(QStringLiteral("Exit with save"));
+        CancelBtn->setToolTip(QStringLiteral("Cancel last changes and exit"));
+        HelpBtn->setToolTip(QString());
+        Label1->setText(QStringLiteral("Compound name"));
+    }
+    SetEditorLanguage();
+}
+
+bool ExecuteCompoundDlg(QWidget *parent)
+{
+    auto *dlg = new TCompoundDlg(parent);
+    CompoundDlg = dlg;
+    const int result = dlg->exec();
+    CompoundDlg = nullptr;
+    delete dlg;
+    return result == mrOk;
+}
+
+} // namespace vx

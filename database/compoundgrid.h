@@ -1,0 +1,72 @@
+#pragma once
+// The compound grid of the database window: a model over OUR.DB that knows
+// the order of the records (their row ids, read in one query) and reads a
+// name only when a row is shown, a view whose current row is the table's
+// cursor, names drawn as chemical text, and the record indicator.
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVector>
+
+namespace vx {
+
+class Table;
+
+class TCompoundGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit TCompoundGridModel(Table *table, QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    void SetTitle(const QString &title);
+    // Reads the order of the records again.
+    void Reload();
+    // The row that shows the table's current record (-1 when none).
+    int CurrentRow() const;
+    // The record shown in `row`; 0 for the row of a record being inserted.
+    qint64 RowIdAt(int row) const;
+
+private:
+    void beforePost();
+    void afterPost();
+    void stateChanged();
+    void currentChanged();
+    Table *m_table;
+    QVector<qint64> m_ids;
+    mutable QHash<qint64, QString> m_names;
+    int m_insertRow = -1;
+    QString m_title;
+    QString m_nameBefore;
+    bool m_postWasInsert = false;
+    int m_shownCurrent = -1;
+};
+
+// Draws a name as chemical text on the cell's background.
+class TChemTextDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+};
+
+class TDBGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit TDBGrid(QWidget *parent = nullptr);
+    // The text of an open cell editor goes into the record.
+    void CommitEditor();
+    // The row of the table's cursor becomes the current row (no move of the
+    // table).
+    void ShowCursorRow();
+};
+
+} // namespace vx

@@ -1,0 +1,407 @@
+#include "database/formsolvate.h"
+
+#include "database/solvatemath.h"
+#include "engine/compounds.h"
+#include "engine/helpers.h"
+#include "engine/fonts.h"
+#include "engine/helpcontext.h"
+#include "engine/opentable.h"
+#include "engine/schema.h"
+#include "engine/settings.h"
+#include "platform/messagebox.h"
+#include "platform/table.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStringListModel>
+
+namespace vx {
+
+TFormSolvate *FormSolvate = nullptr;
+double SoluteFraction = 0;
+
+void TSolvateCombo::hidePopup()
+{
+    const bool wasDropped = Dropped();
+    TMendKeyComboBox::hidePopup();
+    if (wasDropped)
+        Q_EMIT closedUp();
+}
+
+int IndexOfName(const QStringList &items, const QString &text)
+{
+    const int exact = int(items.indexOf(text));
+    if (exact >= 0 || text.isEmpty())
+        return exact;
+    for (int i = 0; i < items.size(); ++i)
+        if (items.at(i).compare(text, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+void ShowSolvateError(int code, const QString &text)
+{
+    Beep(BeepSound::Question);
+    MessageDlg(SolvateErrorText(code, text, Language), mtError, mbOK, HelpSolutionWizard, FormSolvate);
+}
+
+TFormSolvate::TFormSolvate(QWidget *parent) : QDialog(parent)
+{
+    FormSolvate = this;
+    setObjectName(QStringLiteral("FormSolvate"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setProperty("helpContext", HelpSolutionWizard);
+    const auto label = [this](const char *name) {
+        auto *l = new QLabel(this);
+        l->setObjectName(QLatin1String(name));
+        return l;
+    };
+    const auto edit = [this](const char *name, bool help) {
+        auto *e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(name));
+        e->setMaxLength(20);
+        if (help)
+            e->setProperty("helpContext", HelpSolutionWizard);
+        return e;
+    };
+    Label1 = label("Label1");
+    Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label2 = label("Label2");
+    Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label3 = label("Label3");
+    Label3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_solutes = new QStringListModel(this);
+    m_solvents = new QStringListModel(this);
+    CB_Substantion = new TSolvateCombo(this);
+    CB_Substantion->setObjectName(QStringLiteral("CB_Substantion"));
+    CB_Substantion->setModel(m_solutes);
+    CB_Solv = new TSolvateCombo(this);
+    CB_Solv->setObjectName(QStringLiteral("CB_Solv"));
+    CB_Solv->setModel(m_solvents);
+    for (TSolvateCombo *cb : {CB_Substantion, CB_Solv}) {
+        cb->setProperty("helpContext", HelpSolutionWizard);
+        cb->setItemHeight(19);
+        cb->setMaxVisibleItems(15);
+        QFont hint(SubstituteFontFamily(QStringLiteral("MS Sans Serif")));
+        hint.setPixelSize(11);
+        cb->setHintFont(hint);
+        connect(cb, &TCustomKeyCombo::changed, this, [this, cb] { CB_Change(cb); });
+        connect(cb, &TSolvateCombo::closedUp, this, [this] {
+            if (m_checkOnClose) {
+                m_checkOnClose = false;
+                CheckElementCount();
+            }
+        });
+    }
+    CB_Method = new QComboBox(this);
+    CB_Method->setObjectName(QStringLiteral("CB_Method"));
+    CB_Method->setProperty("helpContext", HelpSolutionWizard);
+    connect(CB_Method, &QComboBox::activated, this, [this] { CB_MethodChange(); });
+    LabelMain = label("LabelMain");
+    LabelMain->setText(QStringLiteral("LabelMain"));
+    LabelMain->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    EditMain = edit("EditMain", true);
+    LabelDensity1 = label("LabelDensity1");
+    LabelDensity1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    EditDensity = edit("EditDensity", true);
+    LabelDensity2 = label("LabelDensity2");
+    LabelDensity3 = label("LabelDensity3");
+    LabelDensity3->setText(QStringLiteral("3"));
+    LabelEq = label("LabelEq");
+    LabelEq->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    EditEq = edit("EditEq", false);
+    const auto button = [this](const char *name, const QString &text) {
+        auto *b = new QPushButton(text, this);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        b->setProperty("helpContext", HelpSolutionWizard);
+        return b;
+    };
+    OKBtn = button("OKBtn", QStringLiteral("OK"));
+    CancelBtn = button("CancelBtn", QStringLiteral("Cancel"));
+    HelpBtn = button("HelpBtn", QStringLiteral("Help"));
+    connect(OKBtn, &QPushButton::clicked, this, &TFormSolvate::OKBtnClick);
+    connect(CancelBtn, &QPushButton::clicked, this, &TFormSolvate::reject);
+    connect(HelpBtn, &QPushButton::clicked, this, &TFormSolvate::HelpBtnClick);
+    QWidget *order[] = {CB_Method, EditMain, OKBtn, CancelBtn, HelpBtn, EditDensity, EditEq, CB_Substantion, CB_Solv};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    Table1 = new Table(this);
+    Table1->setObjectName(QStringLiteral("Table1"));
+    TM = new Table(this);
+    TM->setObjectName(QStringLiteral("TM"));
+    TConf = new Table(this);
+    TConf->setObjectName(QStringLiteral("TConf"));
+    FormCreate();
+}
+
+TFormSolvate::~TFormSolvate()
+{
+    try {
+        FormDestroy();
+    } catch (const DatabaseError &) {
+        // The program is ending: nothing is left to report to.
+    }
+    if (FormSolvate == this)
+        FormSolvate = nullptr;
+}
+
+void TFormSolvate::FormCreate()
+{
+    // The list as created holds the Russian names; the language comes later.
+    CB_Method->addItems(SolvateMethodNames(1));
+    CB_Method->setCurrentIndex(-1);
+    Label1->setText(QStringLiteral("Вещество"));
+    Label2->setText(QStringLiteral("Растворитель"));
+    Label3->setText(QStringLiteral("Способ выражения концентрации"));
+    LabelDensity1->setText(QStringLiteral("Плотность раствора"));
+    LabelDensity2->setText(QStringLiteral("г/см"));
+    LabelEq->setText(QStringLiteral("Эквивалентов на моль"));
+    setWindowTitle(QStringLiteral("Создание записи о растворе"));
+    LayOut();
+    for (Table *t : {Table1, TM, TConf}) {
+        t->setDatabaseName(DBPath);
+        t->setTableName(t == Table1 ? OurDBName : t == TM ? MendelevDBName : ConfigDBName);
+        OpenTableOrHalt(*t);
+    }
+    const auto num = [](int n) { return QVariantList{n}; };
+    if (TConf->FindKey(num(101))) {
+        m_soluteText = TConf->FieldByName(QStringLiteral("Compound")).AsString();
+        EditMain->setText(TConf->FieldByName(QStringLiteral("Mass")).AsString());
+    }
+    if (TConf->FindKey(num(102))) {
+        m_solventText = TConf->FieldByName(QStringLiteral("Compound")).AsString();
+        const int eq = TConf->FieldByName(QStringLiteral("LastLine")).AsInteger();
+        EditEq->setText(eq > 0 ? QString::number(eq) : QString());
+        EditDensity->setText(TConf->FieldByName(QStringLiteral("Mass")).AsString());
+    }
+    if (TConf->FindKey(num(103)))
+        CB_Method->setCurrentIndex(SolvateMethodFromText(TConf->FieldByName(QStringLiteral("Mass")).AsString()));
+    CB_MethodChange();
+}
+
+void TFormSolvate::LayOut()
+{
+    const QFontMetrics fm(font());
+    const int row = std::max(24, fm.height() + 10);
+    const int pitch = row + 6;
+    int labelWidth = 0;
+    for (const QString &t : {QStringLiteral("Растворитель"), QStringLiteral("Molality"), QStringLiteral("Нормальность"),
+                             QStringLiteral("Weight-fraction"), QStringLiteral("Массовая доля")})
+        labelWidth = std::max(labelWidth, fm.horizontalAdvance(t) + 8);
+    const int w = 483;
+    const int fieldLeft = 8 + labelWidth + 6;
+    Label1->setGeometry(8, 8, labelWidth, row);
+    CB_Substantion->setGeometry(fieldLeft, 8, w - 8 - fieldLeft, row);
+    Label2->setGeometry(8, 8 + pitch, labelWidth, row);
+    CB_Solv->setGeometry(fieldLeft, 8 + pitch, w - 8 - fieldLeft, row);
+    const int methodLabel = fm.horizontalAdvance(QStringLiteral("Способ выражения концентрации")) + 8;
+    Label3->setGeometry(8, 8 + 2 * pitch, methodLabel, row);
+    CB_Method->setGeometry(8 + methodLabel + 6, 8 + 2 * pitch, w - 8 - (8 + methodLabel + 6), row);
+    LabelMain->setGeometry(8, 8 + 3 * pitch, labelWidth, row);
+    EditMain->setGeometry(fieldLeft, 8 + 3 * pitch, 140, row);
+    const int densityLabel =
+        std::max(fm.horizontalAdvance(QStringLiteral("Плотность раствора")), fm.horizontalAdvance(QStringLiteral("Solution density")))
+        + 8;
+    const int eqLabel = std::max(fm.horizontalAdvance(QStringLiteral("Number of equivalents in mole")),
+                                 fm.horizontalAdvance(QStringLiteral("Эквивалентов на моль")))
+                        + 8;
+    const int densityLeft = fieldLeft + 140 + 12;
+    LabelDensity1->setGeometry(densityLeft, 8 + 3 * pitch, densityLabel, row);
+    EditDensity->setGeometry(densityLeft + densityLabel + 4, 8 + 3 * pitch, 60, row);
+    const int unitLeft = densityLeft + densityLabel + 68;
+    LabelDensity2->setGeometry(unitLeft, 8 + 3 * pitch, fm.horizontalAdvance(QStringLiteral("г/см")) + 2, row);
+    LabelDensity3->setGeometry(unitLeft + fm.horizontalAdvance(QStringLiteral("г/см")) + 2, 8 + 3 * pitch - 5,
+                               fm.horizontalAdvance(QStringLiteral("3")) + 2, row);
+    LabelEq->setGeometry(densityLeft, 8 + 4 * pitch, eqLabel, row);
+    EditEq->setGeometry(densityLeft + eqLabel + 4, 8 + 4 * pitch, 60, row);
+    const int needed = std::max(w, std::max(unitLeft + 30, densityLeft + eqLabel + 72));
+    const int buttonsTop = 8 + 5 * pitch + 8;
+    OKBtn->setGeometry(needed / 2 - 150, buttonsTop, 92, row + 4);
+    CancelBtn->setGeometry(needed / 2 - 46, buttonsTop, 92, row + 4);
+    HelpBtn->setGeometry(needed / 2 + 58, buttonsTop, 92, row + 4);
+    setFixedSize(needed, std::max(215, buttonsTop + row + 12));
+}
+
+void TFormSolvate::FormDestroy()
+{
+    if (!TConf->Active())
+        return;
+    const auto record = [this](int n) {
+        if (!TConf->FindKey({n}))
+            TConf->InsertRecord(n);
+        TConf->Edit();
+    };
+    record(101);
+    TConf->FieldByName(QStringLiteral("Compound")).setAsString(CB_Substantion->currentText());
+    TConf->FieldByName(QStringLiteral("Mass")).setAsString(EditMain->text());
+    record(102);
+    TConf->FieldByName(QStringLiteral("Compound")).setAsString(CB_Solv->currentText());
+    int eq = 0;
+    if (!ReadEquivalents(EditEq->text(), eq))
+        eq = 0;
+    TConf->FieldByName(QStringLiteral("LastLine")).setAsInteger(eq);
+    TConf->FieldByName(QStringLiteral("Mass")).setAsString(EditDensity->text());
+    record(103);
+    TConf->FieldByName(QStringLiteral("Mass")).setAsString(CB_Method->currentIndex() >= 0 ? CB_Method->currentText()
+                                                                                          : QString());
+    TConf->Post();
+}
+
+void TFormSolvate::SetItems()
+{
+    const QString solute = CB_Substantion->currentIndex() >= 0 ? CB_Substantion->currentText() : m_soluteText;
+    const QString solvent = CB_Solv->currentIndex() >= 0 ? CB_Solv->currentText() : m_solventText;
+    m_soluteText.clear();
+    m_solventText.clear();
+    QStringList names;
+    Table1->First();
+    while (!Table1->Eof() && !Table1->IsEmpty()) {
+        names.append(Table1->FieldByName(QStringLiteral("Name")).AsString());
+        Table1->Next();
+    }
+    // Ascending without regard to case; equal names keep a fixed order.
+    std::stable_sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    m_solutes->setStringList(names);
+    CB_Substantion->setCurrentIndex(IndexOfName(names, solute));
+    m_solvents->setStringList(names);
+    CB_Solv->setCurrentIndex(IndexOfName(names, solvent));
+    if (CB_Solv->currentText().isEmpty())
+        CB_Solv->setCurrentIndex(IndexOfName(names, QStringLiteral("H2O")));
+    if (CB_Method->currentIndex() < 0)
+        CB_Method->setCurrentIndex(0);
+    CB_MethodChange();
+}
+
+void TFormSolvate::CB_MethodChange()
+{
+    LabelMain->setText(CB_Method->currentText());
+    const int i = CB_Method->currentIndex();
+    const bool density = i == MethodNormality || i == MethodMolarity;
+    for (QWidget *w : {static_cast<QWidget *>(LabelDensity1), static_cast<QWidget *>(LabelDensity2),
+                       static_cast<QWidget *>(LabelDensity3), static_cast<QWidget *>(EditDensity)})
+        w->setVisible(density);
+    LabelEq->setVisible(i == MethodNormality);
+    EditEq->setVisible(i == MethodNormality);
+}
+
+int TFormSolvate::SumNumElems()
+{
+    int slotList[16] = {};
+    const auto read = [this, &slotList](const QString &name, int base) {
+        if (name.isEmpty())
+            return;
+        if (!Table1->FindKey({name}) || Table1->FieldByName(QStringLiteral("Name")).AsString() != name)
+            return;
+        for (int i = 1; i <= 8; ++i)
+            slotList[base + i - 1] = Table1->FieldByName(QStringLiteral("N%1").arg(i)).AsInteger();
+    };
+    read(CB_Substantion->currentText(), 0);
+    read(CB_Solv->currentText(), 8);
+    int count = 0;
+    for (int i = 0; i < 16; ++i) {
+        if (slotList[i] == 0)
+            continue;
+        bool seen = false;
+        for (int j = 0; j < i && !seen; ++j)
+            seen = slotList[j] == slotList[i];
+        if (!seen)
+            ++count;
+    }
+    return count;
+}
+
+void TFormSolvate::CheckElementCount()
+{
+    if (SumNumElems() > 8)
+        ShowSolvateError(0, {});
+}
+
+void TFormSolvate::CB_Change(TSolvateCombo *sender)
+{
+    // While the list is open the user is still choosing: the check waits
+    // for the choice.
+    if (sender && sender->Dropped()) {
+        m_checkOnClose = true;
+        return;
+    }
+    CheckElementCount();
+}
+
+void TFormSolvate::OKBtnClick()
+{
+    SolvateInputs in;
+    in.distinctElements = SumNumElems();
+    in.method = CB_Method->currentIndex();
+    in.methodName = CB_Method->currentText();
+    in.valueText = EditMain->text();
+    in.densityText = EditDensity->text();
+    in.equivalentsText = EditEq->text();
+    in.solute = CB_Substantion->currentText();
+    in.solvent = CB_Solv->currentText();
+    const SolvateOutcome out =
+        ComputeSoluteFraction(in, [this](const QString &name) { return MoleMassByName(*Table1, *TM, name); });
+    if (out.code != NoSolvateError) {
+        ShowSolvateError(out.code, out.text);
+        return;
+    }
+    SoluteFraction = out.fraction;
+    done(mrOk);
+}
+
+QString TFormSolvate::GetSolvName()
+{
+    double c = 0;
+    TextToFloat(EditMain->text(), c);
+    return SolutionName(CB_Method->currentIndex(), c, CB_Substantion->currentText(), CB_Solv->currentText(), Language);
+}
+
+void TFormSolvate::SetLanguage()
+{
+    if (Language == 1) {
+        setWindowTitle(QStringLiteral("Создание записи о растворе"));
+        Label1->setText(QStringLiteral("Вещество"));
+        Label2->setText(QStringLiteral("Растворитель"));
+        Label3->setText(QStringLiteral("Способ выражения концентрации"));
+        LabelDensity1->setText(QStringLiteral("Плотность раствора"));
+        LabelDensity2->setText(QStringLiteral("г/см"));
+        LabelEq->setText(QStringLiteral("Эквивалентов на моль"));
+    } else if (Language == 2) {
+        setWindowTitle(QStringLiteral("Creating a solution record"));
+        Label1->setText(QStringLiteral("Solute"));
+        Label2->setText(QStringLiteral("Solvent"));
+        Label3->setText(QStringLiteral("Concentration representation"));
+        LabelDensity1->setText(QStringLiteral("Solution density"));
+        LabelDensity2->setText(QStringLiteral("g/cm"));
+        LabelEq->setText(QStringLiteral("Number of equivalents in mole"));
+    } else {
+        return;
+    }
+    const int i = CB_Method->currentIndex();
+    CB_Method->clear();
+    CB_Method->addItems(SolvateMethodNames(Language));
+    CB_Method->setCurrentIndex(i);
+}
+
+void TFormSolvate::FormActivate()
+{
+    setFont(ToQFont(MainFont));
+    LayOut();
+}
+
+void TFormSolvate::showEvent(QShowEvent *event)
+{
+    FormActivate();
+    QDialog::showEvent(event);
+}
+
+void TFormSolvate::HelpBtnClick() { InvokeHelp(HelpContextFor(HelpSolutionWizard, Language)); }
+
+void TFormSolvate::reject() { done(mrCancel); }
+
+} // namespace vx
