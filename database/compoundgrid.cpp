@@ -18,6 +18,7 @@ TCompoundGridModel::TCompoundGridModel(Table *table, QObject *parent) : QAbstrac
 {
     connect(table, &Table::beforePost, this, &TCompoundGridModel::beforePost);
     connect(table, &Table::afterPost, this, &TCompoundGridModel::afterPost);
+    connect(table, &Table::afterDelete, this, &TCompoundGridModel::Reload);
     connect(table, &Table::stateChanged, this, &TCompoundGridModel::stateChanged);
     connect(table, &Table::recordChanged, this, &TCompoundGridModel::currentChanged);
     connect(table, &Table::fieldChanged, this, [this](int) { currentChanged(); });

@@ -72,9 +72,12 @@ void TDBEdit::UpdateRecord()
     const Table::State st = m_table->state();
     if (st != Table::State::Edit && st != Table::State::Insert)
         m_table->Edit();
-    QScopedValueRollback<bool> writing(m_writing, true);
-    m_table->FieldByName(m_field).setAsString(text());
-    m_modified = false;
+    {
+        QScopedValueRollback<bool> writing(m_writing, true);
+        m_table->FieldByName(m_field).setAsString(text());
+    }
+    // The stored value shows in the field's format.
+    ShowField();
 }
 
 void TDBEdit::focusOutEvent(QFocusEvent *event)

@@ -737,6 +737,7 @@ void Table::Delete()
         }
         emit recordChanged();
     }
+    emit afterDelete();
 }
 
 void Table::InsertRecord(const QVariant &firstValue)

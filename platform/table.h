@@ -170,6 +170,8 @@ signals:
     // A field of the current record was written by code or a control
     // (`index` among Fields()); not raised when the cursor brings a record.
     void fieldChanged(int index);
+    // A stored record was deleted (the cursor already stands on another).
+    void afterDelete();
 
 private:
     friend class Field;

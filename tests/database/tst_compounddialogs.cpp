@@ -1,0 +1,783 @@
+// The compound windows driven as a user drives them, on a temporary OUR.DB:
+// the new-compound dialog, the database window with its grid and
+// composition editor, the divide dialog and the solution wizard.
+#include "common/fixture.h"
+#include "common/grab.h"
+#include "controls/chemtextlabel.h"
+#include "controls/dbmendedit.h"
+#include "database/basedlg.h"
+#include "database/compounddlg.h"
+#include "database/compoundgrid.h"
+#include "database/dbedit.h"
+#include "database/formsolvate.h"
+#include "database/mnozdlg.h"
+#include "engine/schema.h"
+#include "engine/settings.h"
+#include "platform/messagebox.h"
+#include "platform/table.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+using namespace vx;
+
+namespace {
+
+struct Stored {
+    bool found = false;
+    int count = 0;
+    QList<QPair<int, double>> parts; // used slots in slot order
+};
+
+// A record of OUR.DB read through a table of its own.
+Stored stored(const QString &name)
+{
+    Table t;
+    t.setDatabaseName(DBPath);
+    t.setTableName(OurDBName);
+    t.setReadOnly(true);
+    t.Open();
+    Stored s;
+    s.count = t.RecordCount();
+    if (!t.FindKey({name}) || t.FieldByName("Name").AsString() != name)
+        return s;
+    s.found = true;
+    for (int i = 1; i <= 8; ++i) {
+        const int n = t.FieldByName(QStringLiteral("N%1").arg(i)).AsInteger();
+        if (n != 0)
+            s.parts.append({n, t.FieldByName(QStringLiteral("K%1").arg(i)).AsFloat()});
+    }
+    return s;
+}
+
+using Parts = QList<QPair<int, double>>;
+
+// Key presses for every character, letters outside ASCII included.
+void typeText(QWidget *w, const QString &text)
+{
+    for (const QChar ch : text) {
+        if (ch.unicode() < 128)
+            QTest::keyClick(w, char(ch.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), {});
+    }
+}
+
+void typeInto(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(edit, Qt::Key_Delete);
+    else
+        typeText(edit, text);
+}
+
+// Runs `act` on the modal window that shows next.
+void onModal(std::function<void(QWidget *)> act)
+{
+    QTimer::singleShot(0, [act] {
+        QWidget *w = QApplication::activeModalWidget();
+        QVERIFY(w);
+        act(w);
+    });
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Parts)
+
+class TstCompoundDialogs : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::Fixture> fx;
+    QList<MessageRequest> boxes;
+    QList<int> answers; // answers for the next boxes, OK when none is left
+
+    int answerBox(const MessageRequest &r)
+    {
+        boxes.append(r);
+        return answers.isEmpty() ? mrOk : answers.takeFirst();
+    }
+
+    void clickRow(TBaseDlg &dlg, const QString &name)
+    {
+        const int n = dlg.GridModel->rowCount();
+        for (int r = 0; r < n; ++r) {
+            const QModelIndex at = dlg.GridModel->index(r, 0);
+            if (at.data().toString() == name) {
+                dlg.DBGrid1->scrollTo(at);
+                QTest::mouseClick(dlg.DBGrid1->viewport(), Qt::LeftButton, {}, dlg.DBGrid1->visualRect(at).center());
+                return;
+            }
+        }
+        QFAIL(qPrintable("no row " + name));
+    }
+    QStringList gridNames(TBaseDlg &dlg)
+    {
+        QStringList names;
+        for (int r = 0; r < dlg.GridModel->rowCount(); ++r)
+            names << dlg.GridModel->index(r, 0).data().toString();
+        return names;
+    }
+    // Types a name into the grid's current row.
+    void typeInGrid(TBaseDlg &dlg, const QString &name)
+    {
+        dlg.DBGrid1->setFocus();
+        QTest::keyClick(dlg.DBGrid1, Qt::Key_F2);
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(editor);
+        editor->selectAll();
+        if (name.isEmpty())
+            QTest::keyClick(editor, Qt::Key_Delete);
+        else
+            typeText(editor, name);
+    }
+
+private slots:
+    void init()
+    {
+        InitCommon();
+        Language = 1;
+        fx = std::make_unique<test::Fixture>();
+        fx->addFormula("H2O");
+        fx->addFormula("NaCl");
+        fx->addFormula("H2SO4");
+        fx->addFormula("NaOH");
+        fx->addFormula("CO");
+        fx->addFormula("Co");
+        boxes.clear();
+        answers.clear();
+        SetMessageBoxHook([this](const MessageRequest &r) { return answerBox(r); });
+    }
+    void cleanup()
+    {
+        delete FormSolvate;
+        delete MnozDlg;
+        MnozDlg = nullptr;
+        SetMessageBoxHook({});
+        fx.reset();
+    }
+
+    // ---- new-compound dialog ------------------------------------------------
+
+    void newCompoundStores_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("elements");
+        QTest::addColumn<QStringList>("counts");
+        QTest::addColumn<QString>("storedName");
+        QTest::addColumn<Parts>("parts");
+        QTest::newRow("name alone is parsed") << "NH3" << QStringList{} << QStringList{} << "NH3"
+                                              << Parts{{7, 1}, {1, 3}};
+        QTest::newRow("composition alone is named") << "" << QStringList{"H", "O"} << QStringList{"", "2"} << "HO2"
+                                                    << Parts{{1, 1}, {8, 2}};
+        QTest::newRow("both stored unchanged") << "Вода" << QStringList{"H", "O"} << QStringList{"2", "1"} << "Вода"
+                                               << Parts{{1, 2}, {8, 1}};
+        QTest::newRow("unreadable name stays a name") << "Смесь (\"x\") [1" << QStringList{} << QStringList{}
+                                                      << "Смесь (\"x\") [1" << Parts{};
+        QTest::newRow("comma count") << "" << QStringList{"C"} << QStringList{"0,5"} << "C0.5" << Parts{{6, 0.5}};
+        QTest::newRow("80 characters kept") << QString(90, QChar('A')) << QStringList{} << QStringList{}
+                                            << QString(80, QChar('A')) << Parts{};
+    }
+    void newCompoundStores()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, elements);
+        QFETCH(QStringList, counts);
+        QFETCH(QString, storedName);
+        QFETCH(Parts, parts);
+        TCompoundDlg dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        if (!name.isEmpty())
+            typeInto(dlg.DBEdit1, name);
+        for (int i = 0; i < elements.size(); ++i) {
+            typeInto(dlg.MendEditByNum(i + 1), elements[i]);
+            if (!counts[i].isEmpty())
+                typeInto(dlg.EditByNum(i + 1), counts[i]);
+        }
+        QTest::mouseClick(dlg.OKBtn, Qt::LeftButton);
+        QCOMPARE(dlg.result(), int(mrOk));
+        QCOMPARE(NewCompoundName, storedName);
+        const Stored s = stored(storedName);
+        QVERIFY(s.found);
+        QCOMPARE(s.parts, parts);
+        QVERIFY(boxes.isEmpty());
+    }
+
+    void newCompoundStoresNothing_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::newRow("OK with nothing entered") << 0;
+        QTest::newRow("Cancel") << 1;
+        QTest::newRow("Esc") << 2;
+        QTest::newRow("close box") << 3;
+    }
+    void newCompoundStoresNothing()
+    {
+        QFETCH(int, way);
+        NewCompoundName = "before";
+        const int before = stored("H2O").count;
+        TCompoundDlg dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        if (way != 0) {
+            typeInto(dlg.DBEdit1, "KOH");
+            typeInto(dlg.MendEditByNum(1), "K");
+        }
+        if (way == 0 || way == 1)
+            QTest::mouseClick(way == 0 ? dlg.OKBtn : dlg.CancelBtn, Qt::LeftButton);
+        else if (way == 2)
+            QTest::keyClick(&dlg, Qt::Key_Escape);
+        else
+            dlg.close();
+        QCOMPARE(dlg.result(), int(mrCancel));
+        QVERIFY(!dlg.isVisible());
+        QCOMPARE(stored("H2O").count, before);
+        QCOMPARE(NewCompoundName, QString("before"));
+    }
+
+    void newCompoundFailedPostStaysOpen()
+    {
+        NewCompoundName = "before";
+        TCompoundDlg dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        typeInto(dlg.DBEdit1, "KCl");
+        typeInto(dlg.MendEditByNum(1), "K");
+        typeInto(dlg.EditByNum(1), "abc");
+        QTest::mouseClick(dlg.OKBtn, Qt::LeftButton);
+        // Not stored: the error shows, the dialog stays, the name is not handed on.
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].kind, mtError);
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(NewCompoundName, QString("before"));
+        QVERIFY(!stored("KCl").found);
+        for (const char *bad : {"inf", "nan", "1e400"}) {
+            typeInto(dlg.EditByNum(1), bad);
+            QTest::mouseClick(dlg.OKBtn, Qt::LeftButton);
+            QVERIFY(dlg.isVisible());
+        }
+        typeInto(dlg.EditByNum(1), "1");
+        QTest::mouseClick(dlg.OKBtn, Qt::LeftButton);
+        QCOMPARE(dlg.result(), int(mrOk));
+        QCOMPARE(NewCompoundName, QString("KCl"));
+        QCOMPARE(stored("KCl").parts, (Parts{{19, 1}}));
+    }
+
+    void newCompoundPreviewAndMass()
+    {
+        TCompoundDlg dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QCOMPARE(dlg.windowTitle(), QString("Данные о химическом соединении (Новая запись БД)"));
+        typeInto(dlg.DBEdit1, "H2SO4");
+        QCOMPARE(dlg.Image1->text(), QString("H2SO4"));
+        QCOMPARE(dlg.Image1->toolTip(), QString("Так название будет выглядеть в списках"));
+        QCOMPARE(dlg.DBEdit1->toolTip(), QString("Так название будет записано в БД"));
+        // Name to formula fills the slots, and every edit follows at once.
+        QTest::mouseClick(dlg.BitBtn3, Qt::LeftButton);
+        QCOMPARE(dlg.MendEditByNum(1)->text(), QString("H"));
+        QCOMPARE(dlg.EditByNum(1)->text(), QString("2"));
+        QCOMPARE(dlg.MendEditByNum(3)->text(), QString("O"));
+        QCOMPARE(dlg.EditByNum(3)->text(), QString("4"));
+        QCOMPARE(dlg.MassEdit->text(), QString("98"));
+        // An element without a count counts once; a count that is no number counts 0.
+        typeInto(dlg.EditByNum(2), "");
+        QCOMPARE(dlg.MassEdit->text(), QString("98"));
+        typeInto(dlg.EditByNum(2), "x");
+        QCOMPARE(dlg.MassEdit->text(), QString("66"));
+        QVERIFY(test::GrabIfAsked(dlg, "compounddlg"));
+        typeInto(dlg.DBEdit1, "");
+        QCOMPARE(dlg.Image1->text(), QString());
+        QCOMPARE(dlg.Image1->toolTip(), QString());
+        QCOMPARE(dlg.DBEdit1->toolTip(), QString());
+        QTest::mouseClick(dlg.CancelBtn, Qt::LeftButton);
+    }
+
+    void nameToFormulaRefused()
+    {
+        TCompoundDlg dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        typeInto(dlg.DBEdit1, "Ржавчина");
+        typeInto(dlg.MendEditByNum(1), "Fe");
+        QTest::mouseClick(dlg.BitBtn3, Qt::LeftButton);
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].text, QString("Не получается преобразование названия в формулу"));
+        QCOMPARE(boxes[0].helpContext, 71254);
+        QCOMPARE(dlg.MendEditByNum(1)->text(), QString("Fe"));
+        QTest::mouseClick(dlg.CancelBtn, Qt::LeftButton);
+    }
+
+    void englishTexts()
+    {
+        Language = 2;
+        TCompoundDlg dlg;
+        QCOMPARE(dlg.windowTitle(), QString("New chemical compound database record"));
+        QCOMPARE(dlg.Label1->text(), QString("Compound name"));
+        QCOMPARE(dlg.Label4->text(), QString("Mole mass"));
+        QCOMPARE(dlg.HelpBtn->toolTip(), QString());
+        QCOMPARE(dlg.MendEditByNum(1)->Language(), 2);
+        TBaseDlg base;
+        QCOMPARE(base.windowTitle(), QString("Chemical compounds database"));
+        QCOMPARE(base.InsBtn->text(), QString("Insert"));
+        QCOMPARE(base.GridModel->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QString("Compound name"));
+        QVERIFY(test::GrabIfAsked(base, "basedlg-en"));
+        Language = 1;
+    }
+
+    // ---- database window ----------------------------------------------------
+
+    void gridListsTheTable()
+    {
+        TBaseDlg dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QCOMPARE(gridNames(dlg), (QStringList{"CO", "Co", "H2O", "H2SO4", "NaCl", "NaOH"}));
+        QCOMPARE(dlg.GridModel->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
+                 QString("Название соединения"));
+        // The first record is current and shown in the editor.
+        QCOMPARE(dlg.GridModel->headerData(0, Qt::Vertical, Qt::DisplayRole).toString(), QString("\u25B6"));
+        QCOMPARE(dlg.MendEditByNum(1)->text(), QString("C"));
+        clickRow(dlg, "H2SO4");
+        QCOMPARE(dlg.Table1->FieldByName("Name").AsString(), QString("H2SO4"));
+        QCOMPARE(dlg.MendEditByNum(3)->text(), QString("O"));
+        QCOMPARE(dlg.EditByNum(3)->text(), QString("4"));
+        QCOMPARE(dlg.MassEdit->text(), QString("98"));
+        QVERIFY(test::GrabIfAsked(dlg, "basedlg"));
+    }
+
+    void editAndMoveAwayStores()
+    {
+        TBaseDlg dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        clickRow(dlg, "NaCl");
+        typeInto(dlg.EditByNum(2), "2");
+        QCOMPARE(dlg.GridModel->headerData(4, Qt::Vertical, Qt::DisplayRole).toString(), QString("I"));
+        clickRow(dlg, "H2O");
+        QCOMPARE(stored("NaCl").parts, (Parts{{11, 1}, {17, 2}}));
+        // Renaming in the grid re-sorts the list and keeps the record current.
+        typeInGrid(dlg, "A-water");
+        clickRow(dlg, "NaOH");
+        QVERIFY(stored("A-water").found);
+        QVERIFY(!stored("H2O").found);
+        QCOMPARE(gridNames(dlg).first(), QString("A-water"));
+        QCOMPARE(dlg.Table1->FieldByName("Name").AsString(), QString("NaOH"));
+    }
+
+    void insertAndPost_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("created");
+        QTest::addColumn<Parts>("parts");
+        QTest::newRow("nothing typed") << "" << false << Parts{};
+        QTest::newRow("formula name") << "KCl" << true << Parts{{19, 1}, {17, 1}};
+        QTest::newRow("name of no formula") << "Молоко" << true << Parts{};
+    }
+    void insertAndPost()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, created);
+        QFETCH(Parts, parts);
+        TBaseDlg dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        clickRow(dlg, "H2O");
+        QTest::mouseClick(dlg.InsBtn, Qt::LeftButton);
+        QCOMPARE(dlg.GridModel->rowCount(), 7);
+        QCOMPARE(dlg.Table1->state(), Table::State::Insert);
+        if (!typed.isEmpty())
+            typeInGrid(dlg, typed);
+        clickRow(dlg, "NaOH");
+        QCOMPARE(stored("H2O").count, created ? 7 : 6);
+        QCOMPARE(dlg.GridModel->rowCount(), created ? 7 : 6);
+        if (created)
+            QCOMPARE(stored(typed).parts, parts);
+        QCOMPARE(dlg.Table1->FieldByName("Name").AsString(), QString("NaOH"));
+    }
+
+    void clearingBeforePost()
+    {
+        TBaseDlg dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        // Only the name cleared: it is rebuilt from the composition.
+        clickRow(dlg, "H2O");
+        typeInGrid(dlg, "");
+        clickRow(dlg, "NaCl");
+        QVERIFY(stored("H2O").found);
+        // Name and elements cleared: the compound goes without a question.
+        clickRow(dlg, "NaOH");
+        typeInGrid(dlg, "");
+        for (int i = 1; i <= 3; ++i)
+            typeInto(dlg.MendEditByNum(i), "");
+        clickRow(dlg, "CO");
+        QVERIFY(!stored("NaOH").found);
+        QCOMPARE(stored("CO").count, 5);
+        QVERIFY(boxes.isEmpty());
+        QVERIFY(!gridNames(dlg).contains("NaOH"));
+    }
+
+    void deleteRecords()
+    {
+        TBaseDlg dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        clickRow(dlg, "NaCl");
+        answers = {mrCancel};
+        QTest::mouseClick(dlg.DelBtn, Qt::LeftButton);
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].text, QString("Вы действительно хотите удалить текущую запись?"));
+        QCOMPARE(boxes[0].kind, mtConfirmation);
+        QVERIFY(stored("NaCl").found);
+        QTest::mouseClick(dlg.DelBtn, Qt::LeftButton);
+        QVERIFY(!stored("NaCl").found);
+        QCOMPARE(dlg.GridModel->rowCount(), 5);
+        // Ctrl+Del is swallowed; Delete on a fresh record only drops it.
+        const int shown = boxes.size();
+        QTest::keyClick(dlg.DBGrid1, Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(boxes.size(), shown);
+        QCOMPARE(stored("H2O").count, 5);
+        QTest::mouseClick(dlg.InsBtn, Qt::LeftButton);
+        QTest::mouseClick(dlg.DelBtn, Qt::LeftButton);
+        QCOMPARE(stored("H2O").count, 5);
+        QCOMPARE(dlg.GridModel->rowCount(), 5);
+        QCOMPARE(dlg.Table1->state(), Table::State::Browse);
+    }
+
+    void deleteOnEmptyTable()
+    {
+        fx.reset();
+        fx = std::make_unique<test::Fixture>();
+        TBaseDlg dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QCOMPARE(dlg.GridModel->rowCount(), 0);
+        QTest::mouseClick(dlg.DelBtn, Qt::LeftButton);
+        QVERIFY(boxes.isEmpty());
+        QCOMPARE(dlg.MassEdit->text(), QString("0"));
+    }
+
+    void okPostsOrStays()
+    {
+        TBaseDlg dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        clickRow(dlg, "CO");
+        typeInto(dlg.EditByNum(2), "nan");
+        QTest::mouseClick(dlg.OKBtn, Qt::LeftButton);
+        // The post is refused: the window stays with the record kept.
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(dlg.EditByNum(2)->text(), QString("nan"));
+        typeInto(dlg.EditByNum(2), "2");
+        QTest::mouseClick(dlg.OKBtn, Qt::LeftButton);
+        QCOMPARE(dlg.result(), int(mrOk));
+        QCOMPARE(stored("CO").parts, (Parts{{6, 1}, {8, 2}}));
+    }
+
+    void cancelDropsOnlyPending()
+    {
+        TBaseDlg dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        clickRow(dlg, "CO");
+        typeInto(dlg.EditByNum(2), "3");
+        clickRow(dlg, "H2O");
+        typeInto(dlg.EditByNum(1), "5");
+        QTest::keyClick(&dlg, Qt::Key_Escape);
+        QCOMPARE(dlg.result(), int(mrCancel));
+        QCOMPARE(stored("CO").parts, (Parts{{6, 1}, {8, 3}}));
+        QCOMPARE(stored("H2O").parts, (Parts{{1, 2}, {8, 1}}));
+    }
+
+    void formulaToNameAndBack()
+    {
+        TBaseDlg dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        clickRow(dlg, "H2O");
+        QTest::mouseClick(dlg.InsBtn, Qt::LeftButton);
+        typeInto(dlg.MendEditByNum(1), "H");
+        typeInto(dlg.EditByNum(1), "2");
+        typeInto(dlg.MendEditByNum(2), "O");
+        QTest::mouseClick(dlg.BitBtn1, Qt::LeftButton);
+        QCOMPARE(dlg.Table1->FieldByName("Name").AsString(), QString("H2O"));
+        // With every slot empty the name becomes empty.
+        typeInto(dlg.MendEditByNum(1), "");
+        typeInto(dlg.MendEditByNum(2), "");
+        QTest::mouseClick(dlg.BitBtn1, Qt::LeftButton);
+        QCOMPARE(dlg.Table1->FieldByName("Name").AsString(), QString());
+        QCOMPARE(dlg.EditByNum(1)->text(), QString());
+        typeInGrid(dlg, "Fe2(SO4)3");
+        dlg.DBGrid1->CommitEditor();
+        QTest::mouseClick(dlg.BitBtn3, Qt::LeftButton);
+        QCOMPARE(dlg.MendEditByNum(1)->text(), QString("Fe"));
+        QCOMPARE(dlg.EditByNum(3)->text(), QString("12"));
+        QCOMPARE(dlg.MassEdit->text(), QString("400"));
+        QTest::mouseClick(dlg.OKBtn, Qt::LeftButton);
+        QCOMPARE(stored("Fe2(SO4)3").parts, (Parts{{26, 2}, {16, 3}, {8, 12}}));
+    }
+
+    void unknownSymbolHoldsTheFocus()
+    {
+        TBaseDlg dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        typeInto(dlg.MendEditByNum(1), "Xx");
+        QCOMPARE(dlg.MendEditByNum(1)->NumElem(), -1);
+        dlg.EditByNum(4)->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(dlg.MendEditByNum(1)));
+        // Cancel may always be reached.
+        dlg.CancelBtn->setFocus();
+        QApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(dlg.CancelBtn));
+    }
+
+    // ---- divide dialog ------------------------------------------------------
+
+    void divideByDoubleClick()
+    {
+        TBaseDlg dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        clickRow(dlg, "H2SO4");
+        typeInto(dlg.EditByNum(1), "4");
+        typeInto(dlg.EditByNum(2), "2");
+        typeInto(dlg.EditByNum(3), "8");
+        QString offered;
+        bool editFocused = false;
+        onModal([&](QWidget *w) {
+            auto *m = qobject_cast<TMnozDlg *>(w);
+            if (!m) {
+                w->close();
+                return;
+            }
+            offered = m->Edit1->text();
+            editFocused = m->focusWidget() == m->Edit1;
+            QTest::mouseClick(m->OKBtn, Qt::LeftButton);
+        });
+        QTest::mouseDClick(dlg.EditByNum(2), Qt::LeftButton);
+        QCOMPARE(offered, QString("2"));
+        QVERIFY(editFocused);
+        QCOMPARE(MinDivisor, 0.08);
+        QCOMPARE(MaxDivisor, 20000.0);
+        QCOMPARE(dlg.EditByNum(1)->text(), QString("2"));
+        QCOMPARE(dlg.EditByNum(2)->text(), QString("1"));
+        QCOMPARE(dlg.EditByNum(3)->text(), QString("4"));
+        QTest::mouseClick(dlg.OKBtn, Qt::LeftButton);
+        QCOMPARE(stored("H2SO4").parts, (Parts{{1, 2}, {16, 1}, {8, 4}}));
+    }
+
+    void divideDialogRefuses_data()
+    {
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<bool>("accepted");
+        const QString invalid = "Неверное значение делителя";
+        const QString small = "Значение делителя настолько мало, что некоторые коэффициенты могут не поместиться в "
+                              "своих окошках. Все равно разделить?";
+        const QString big = "Значение делителя настолько велико, что некоторые коэффициенты будут выглядеть нулями. "
+                            "Все равно разделить?";
+        QTest::newRow("invalid then good") << QStringList{"abc", "3"} << QList<int>{} << QStringList{invalid} << true;
+        QTest::newRow("too small refused then taken")
+            << QStringList{"2.9", "2.9"} << QList<int>{mrCancel, mrOk} << QStringList{small, small} << true;
+        QTest::newRow("too big refused") << QStringList{"5001"} << QList<int>{mrCancel} << QStringList{big} << false;
+        QTest::newRow("bounds are strict") << QStringList{"5000"} << QList<int>{} << QStringList{} << true;
+        // Confirmed, but the largest count would become infinite.
+        QTest::newRow("confirmed into infinity")
+            << QStringList{"1e-307"} << QList<int>{mrOk} << QStringList{invalid} << false;
+    }
+    void divideDialogRefuses()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(QList<int>, answers);
+        QFETCH(QStringList, texts);
+        QFETCH(bool, accepted);
+        TMnozDlg dlg;
+        dlg.show();
+        MinDivisor = 3;
+        MaxDivisor = 5000;
+        DivideLargestCount = 300;
+        this->answers = answers;
+        for (const QString &t : typed) {
+            dlg.Edit1->setText(t);
+            QTest::mouseClick(dlg.OKBtn, Qt::LeftButton);
+        }
+        QStringList seen;
+        for (const MessageRequest &r : boxes)
+            seen << r.text;
+        QCOMPARE(seen, texts);
+        QCOMPARE(dlg.isVisible(), !accepted);
+        if (accepted)
+            QCOMPARE(dlg.result(), int(mrOk));
+        else
+            QCOMPARE(dlg.Edit1->selectedText(), dlg.Edit1->text());
+        DivideLargestCount = 0;
+    }
+
+    // ---- solution wizard ----------------------------------------------------
+
+    void wizardMakesANewRecordOnAStoredCompound()
+    {
+        TBaseDlg dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        clickRow(dlg, "H2O");
+        onModal([](QWidget *w) {
+            auto *f = qobject_cast<TFormSolvate *>(w);
+            QVERIFY(f);
+            f->CB_Substantion->setCurrentIndex(f->CB_Substantion->findText("NaCl"));
+            QCOMPARE(f->CB_Solv->currentText(), QString("H2O"));
+            f->CB_Method->setCurrentIndex(0);
+            f->CB_MethodChange();
+            typeInto(f->EditMain, "0.1");
+            QTest::mouseClick(f->OKBtn, Qt::LeftButton);
+        });
+        QTest::mouseClick(dlg.BitBtn2, Qt::LeftButton);
+        QCOMPARE(dlg.Table1->state(), Table::State::Insert);
+        QCOMPARE(dlg.Table1->FieldByName("Name").AsString(), QString("Раствор 0.1(NaCl)+0.9(H2O)"));
+        QCOMPARE(dlg.EditByNum(3)->text(), QString("1.8"));
+        QTest::mouseClick(dlg.OKBtn, Qt::LeftButton);
+        QCOMPARE(stored("H2O").parts, (Parts{{1, 2}, {8, 1}}));
+        const Stored s = stored("Раствор 0.1(NaCl)+0.9(H2O)");
+        QVERIFY(s.found);
+        QCOMPARE(s.parts.size(), 4);
+        QCOMPARE(s.parts[0].first, 11);
+        QVERIFY(qFuzzyCompare(s.parts[2].second, 1.8));
+    }
+
+    void wizardWholeFractionInTheNewCompoundDialog()
+    {
+        TCompoundDlg dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        typeInto(dlg.DBEdit1, "Чистый NaCl");
+        onModal([](QWidget *w) {
+            auto *f = qobject_cast<TFormSolvate *>(w);
+            QVERIFY(f);
+            f->CB_Substantion->setCurrentIndex(f->CB_Substantion->findText("NaCl"));
+            f->CB_Method->setCurrentIndex(0);
+            typeInto(f->EditMain, "1");
+            QTest::mouseClick(f->OKBtn, Qt::LeftButton);
+        });
+        QTest::mouseClick(dlg.BitBtn2, Qt::LeftButton);
+        QTest::mouseClick(dlg.OKBtn, Qt::LeftButton);
+        // No solvent slots with count 0 that the save would turn into 1.
+        QCOMPARE(stored("Чистый NaCl").parts, (Parts{{11, 1}, {17, 1}}));
+    }
+
+    void wizardChecksAndSelections()
+    {
+        fx->addCompound("ABCDE", {{3, 1}, {4, 1}, {5, 1}, {9, 1}, {10, 1}});
+        fx->addCompound("FGHIJ", {{12, 1}, {13, 1}, {14, 1}, {15, 1}, {3, 1}});
+        fx->addCompound("KLMNO", {{3, 1}, {4, 1}, {18, 1}, {20, 1}, {21, 1}});
+        TFormSolvate f;
+        f.SetItems();
+        QCOMPARE(f.CB_Solv->currentText(), QString("H2O"));
+        QCOMPARE(f.CB_Method->currentIndex(), 0);
+        QVERIFY(!f.EditDensity->isVisible() && !f.EditDensity->isVisibleTo(&f));
+        // Exact case first: Co is cobalt, CO carbon monoxide.
+        f.CB_Substantion->setCurrentIndex(f.CB_Substantion->findText("Co", Qt::MatchExactly | Qt::MatchCaseSensitive));
+        f.CB_Solv->setCurrentIndex(f.CB_Solv->findText("CO", Qt::MatchExactly | Qt::MatchCaseSensitive));
+        f.SetItems();
+        QCOMPARE(f.CB_Substantion->currentText(), QString("Co"));
+        QCOMPARE(f.CB_Solv->currentText(), QString("CO"));
+        // 8 elements together pass, 9 are refused when the choice is made.
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        f.CB_Substantion->setCurrentIndex(f.CB_Substantion->findText("ABCDE"));
+        f.CB_Solv->setCurrentIndex(f.CB_Solv->findText("KLMNO"));
+        Q_EMIT f.CB_Solv->changed();
+        QVERIFY(boxes.isEmpty());
+        f.CB_Solv->showPopup();
+        QVERIFY(f.CB_Solv->Dropped());
+        f.CB_Solv->setCurrentIndex(f.CB_Solv->findText("FGHIJ"));
+        Q_EMIT f.CB_Solv->changed();
+        QVERIFY(boxes.isEmpty());
+        f.CB_Solv->hidePopup();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].text, QString("Раствор содержит элементов больше, чем можно записать в БД"));
+        QCOMPARE(boxes[0].helpContext, 71259);
+        typeInto(f.EditMain, "0.5");
+        QTest::mouseClick(f.OKBtn, Qt::LeftButton);
+        QCOMPARE(boxes.size(), 2);
+        QVERIFY(f.isVisible());
+        // The method's inputs show as it asks for them; switching the language keeps it.
+        f.CB_Method->setCurrentIndex(4);
+        f.CB_MethodChange();
+        QVERIFY(f.EditDensity->isVisible());
+        QVERIFY(!f.EditEq->isVisible());
+        QCOMPARE(f.LabelMain->text(), QString("Молярность"));
+        Language = 2;
+        f.SetLanguage();
+        QCOMPARE(f.CB_Method->currentText(), QString("Molarity"));
+        QCOMPARE(f.windowTitle(), QString("Creating a solution record"));
+        f.CB_Method->setCurrentIndex(3);
+        f.CB_MethodChange();
+        QVERIFY(f.EditEq->isVisible());
+        QVERIFY(test::GrabIfAsked(f, "formsolvate-en"));
+        Language = 1;
+        f.reject();
+    }
+
+    void wizardKeepsItsInputs()
+    {
+        {
+            auto conf = fx->open(ConfigDBName);
+            conf->InsertRecord(101);
+            conf->Edit();
+            conf->FieldByName("Koeff").setAsString("2");
+            conf->Post();
+            conf->InsertRecord(103);
+            conf->Edit();
+            conf->FieldByName("Compound").setAsString("+---------------");
+            conf->Post();
+        }
+        {
+            TFormSolvate f;
+            f.SetItems();
+            f.CB_Substantion->setCurrentIndex(f.CB_Substantion->findText("NaOH"));
+            f.CB_Method->setCurrentIndex(4);
+            Language = 2;
+            f.SetLanguage();
+            f.EditMain->setText("1,5");
+            f.EditDensity->setText("1.05");
+            f.EditEq->setText("2.5");
+        }
+        auto conf = fx->open(ConfigDBName);
+        QVERIFY(conf->FindKey({101}));
+        QCOMPARE(conf->FieldByName("Koeff").AsString(), QString("2"));
+        QCOMPARE(conf->FieldByName("Compound").AsString(), QString("NaOH"));
+        QCOMPARE(conf->FieldByName("Mass").AsString(), QString("1,5"));
+        QVERIFY(conf->FindKey({102}));
+        QCOMPARE(conf->FieldByName("Compound").AsString(), QString("H2O"));
+        QCOMPARE(conf->FieldByName("LastLine").AsInteger(), 0);
+        QVERIFY(conf->FindKey({103}));
+        QCOMPARE(conf->FieldByName("Compound").AsString(), QString("+---------------"));
+        QCOMPARE(conf->FieldByName("Mass").AsString(), QString("Molarity"));
+        conf.reset();
+        // Restored in the Russian list, from the English name.
+        Language = 1;
+        TFormSolvate again;
+        QCOMPARE(again.CB_Method->currentText(), QString("Молярность"));
+        QCOMPARE(again.EditMain->text(), QString("1,5"));
+        QCOMPARE(again.EditEq->text(), QString());
+        again.SetItems();
+        QCOMPARE(again.CB_Substantion->currentText(), QString("NaOH"));
+    }
+};
+
+QTEST_MAIN(TstCompoundDialogs)
+#include "tst_compounddialogs.moc"
