@@ -21,18 +21,18 @@ namespace vx {
 
 void InstallDatabaseWindows()
 {
-    static bool installed = false;
-    if (installed)
-        return;
-    installed = true;
-    AddLanguageWindow([] {
-        if (FormSolvate)
-            FormSolvate->SetLanguage();
-    });
-    AddLanguageWindow([] {
-        if (MnozDlg)
-            MnozDlg->SetLanguage();
-    });
+    static bool languageJoined = false;
+    if (!languageJoined) {
+        languageJoined = true;
+        AddLanguageWindow([] {
+            if (FormSolvate)
+                FormSolvate->SetLanguage();
+        });
+        AddLanguageWindow([] {
+            if (MnozDlg)
+                MnozDlg->SetLanguage();
+        });
+    }
     SetNewCompoundDialog([](QWidget *parent, QString &name) {
         if (!ExecuteCompoundDlg(parent))
             return false;

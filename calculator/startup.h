@@ -16,7 +16,8 @@ class TFormJustOne;
 TFormJustOne *CreateLongLivedWindows(InstanceGuard *guard = nullptr);
 // The compound windows join the main window: the wizard and the divide
 // dialog take the language switch, the new-compound entry and the database
-// item open their dialogs.  Installing again does nothing.
+// item open their dialogs.  Installing again joins the language switch
+// only once.
 void InstallDatabaseWindows();
 // Shows the main window and returns once it has been closed.
 void RunMainWindow(TFormJustOne *window);
