@@ -41,21 +41,9 @@ TBaseDlg::TBaseDlg(QWidget *parent) : TCompositionEditor(0, parent)
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setAlignment(Qt::AlignCenter);
-    const auto button = [this](const char *name, const QString &text) {
-        auto *b = new QPushButton(text, this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        b->setProperty("helpContext", HelpDatabase);
-        return b;
-    };
-    OKBtn = button("OKBtn", QStringLiteral("OK"));
-    CancelBtn = button("CancelBtn", QStringLiteral("Cancel"));
-    HelpBtn = button("HelpBtn", QStringLiteral("&Help"));
-    InsBtn = button("InsBtn", QString());
-    DelBtn = button("DelBtn", QString());
+    InsBtn = MakeButton("InsBtn", QString());
+    DelBtn = MakeButton("DelBtn", QString());
     connect(OKBtn, &QPushButton::clicked, this, &TBaseDlg::OKBtnClick);
-    connect(CancelBtn, &QPushButton::clicked, this, &TBaseDlg::CancelBtnClick);
-    connect(HelpBtn, &QPushButton::clicked, this, &TBaseDlg::HelpBtnClick);
     connect(InsBtn, &QPushButton::clicked, this, [this] { Guarded([this] { InsBtnClick(); }); });
     connect(DelBtn, &QPushButton::clicked, this, [this] { Guarded([this] { DelBtnClick(); }); });
 
@@ -148,10 +136,7 @@ void TBaseDlg::GridRowChosen(const QModelIndex &current, const QModelIndex &prev
         Table1->GotoRowId(id);
     } catch (const DatabaseError &e) {
         // The record that could not be stored stays current, for correction.
-        QString text = e.message();
-        if (!text.endsWith(QLatin1Char('.')))
-            text += QLatin1Char('.');
-        MessageDlg(text, mtError, mbOK, HelpDatabase, this);
+        ShowDatabaseError(e);
         Q_UNUSED(previous);
     }
     QScopedValueRollback<bool> syncing(m_syncing, true);
@@ -175,24 +160,11 @@ void TBaseDlg::OKBtnClick()
             Table1->Post();
     } catch (const DatabaseError &e) {
         // Nothing is lost: the window stays open on the record.
-        QString text = e.message();
-        if (!text.endsWith(QLatin1Char('.')))
-            text += QLatin1Char('.');
-        MessageDlg(text, mtError, mbOK, HelpDatabase, this);
+        ShowDatabaseError(e);
         return;
     }
     done(mrOk);
 }
-
-void TBaseDlg::CancelBtnClick()
-{
-    Table1->Cancel();
-    done(mrCancel);
-}
-
-void TBaseDlg::reject() { CancelBtnClick(); }
-
-void TBaseDlg::HelpBtnClick() { InvokeHelp(HelpContextFor(HelpDatabase, Language)); }
 
 void TBaseDlg::InsBtnClick()
 {
@@ -260,9 +232,6 @@ void TBaseDlg::SetLanguage()
 {
     if (Language == 1) {
         setWindowTitle(QStringLiteral("База данных о химических соединениях"));
-        OKBtn->setToolTip(QStringLiteral("Выход с подтверждением"));
-        CancelBtn->setToolTip(QStringLiteral("Выход с отменой"));
-        HelpBtn->setToolTip(QStringLiteral("Справка"));
         InsBtn->setToolTip(QStringLiteral("Новая запись БД"));
         DelBtn->setToolTip(QStringLiteral("Удаление текущей записи из БД"));
         InsBtn->setText(QStringLiteral("Вставка"));
@@ -271,9 +240,6 @@ void TBaseDlg::SetLanguage()
         GridModel->SetTitle(QStringLiteral("Название соединения"));
     } else if (Language == 2) {
         setWindowTitle(QStringLiteral("Chemical compounds database"));
-        OKBtn->setToolTip(QStringLiteral("Exit with save"));
-        CancelBtn->setToolTip(QStringLiteral("Cancel last changes and exit"));
-        HelpBtn->setToolTip(QString());
         InsBtn->setToolTip(QStringLiteral("New record"));
         DelBtn->setToolTip(QStringLiteral("Delete current record"));
         InsBtn->setText(QStringLiteral("Insert"));

@@ -24,21 +24,16 @@ public:
     TCompoundGridModel *GridModel = nullptr;
     QFrame *Bevel1 = nullptr;
     QLabel *Label1 = nullptr;
-    QPushButton *OKBtn = nullptr;
-    QPushButton *HelpBtn = nullptr;
     QPushButton *InsBtn = nullptr;
     QPushButton *DelBtn = nullptr;
 
     void OKBtnClick();
-    void CancelBtnClick();
-    void HelpBtnClick();
     void InsBtnClick();
     void DelBtnClick();
     // Runs before every post of Table1, whatever starts it.
     void DataSource1UpdateData();
     void FormActivate();
     void SetLanguage();
-    void reject() override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

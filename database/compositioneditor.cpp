@@ -55,16 +55,14 @@ TCompositionEditor::TCompositionEditor(int countNameOffset, QWidget *parent)
     Label3->setObjectName(QStringLiteral("Label3"));
     Label4 = new QLabel(this);
     Label4->setObjectName(QStringLiteral("Label4"));
-    const auto tool = [this](const char *name, const QString &glyph) {
-        auto *b = new QPushButton(glyph, this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        b->setProperty("helpContext", HelpDatabase);
-        return b;
-    };
-    BitBtn1 = tool("BitBtn1", QStringLiteral("\u2191"));
-    BitBtn3 = tool("BitBtn3", QStringLiteral("\u2193"));
-    BitBtn2 = tool("BitBtn2", QStringLiteral("%"));
+    BitBtn1 = MakeButton("BitBtn1", QStringLiteral("\u2191"));
+    BitBtn3 = MakeButton("BitBtn3", QStringLiteral("\u2193"));
+    BitBtn2 = MakeButton("BitBtn2", QStringLiteral("%"));
+    OKBtn = MakeButton("OKBtn", QStringLiteral("OK"));
+    CancelBtn = MakeButton("CancelBtn", QStringLiteral("Cancel"));
+    HelpBtn = MakeButton("HelpBtn", QStringLiteral("&Help"));
+    connect(CancelBtn, &QPushButton::clicked, this, &TCompositionEditor::CancelBtnClick);
+    connect(HelpBtn, &QPushButton::clicked, this, &TCompositionEditor::HelpBtnClick);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { Guarded([this] { BitBtn1Click(); }); });
     connect(BitBtn3, &QPushButton::clicked, this, [this] { Guarded([this] { BitBtn3Click(); }); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { Guarded([this] { SolvateBtnClick(); }); });
@@ -89,17 +87,41 @@ void TCompositionEditor::OpenTables()
     MassChange();
 }
 
+QPushButton *TCompositionEditor::MakeButton(const char *name, const QString &text)
+{
+    auto *b = new QPushButton(text, this);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    b->setProperty("helpContext", HelpDatabase);
+    return b;
+}
+
+void TCompositionEditor::ShowDatabaseError(const DatabaseError &error)
+{
+    QString text = error.message();
+    if (!text.endsWith(QLatin1Char('.')))
+        text += QLatin1Char('.');
+    MessageDlg(text, mtError, mbOK, HelpDatabase, this);
+}
+
 void TCompositionEditor::Guarded(const std::function<void()> &handler)
 {
     try {
         handler();
     } catch (const DatabaseError &e) {
-        QString text = e.message();
-        if (!text.endsWith(QLatin1Char('.')))
-            text += QLatin1Char('.');
-        MessageDlg(text, mtError, mbOK, HelpDatabase, this);
+        ShowDatabaseError(e);
     }
 }
+
+void TCompositionEditor::HelpBtnClick() { InvokeHelp(HelpContextFor(HelpDatabase, Language)); }
+
+void TCompositionEditor::CancelBtnClick()
+{
+    Table1->Cancel();
+    done(mrCancel);
+}
+
+void TCompositionEditor::reject() { CancelBtnClick(); }
 
 void TCompositionEditor::LayOutEditor(int left, int top)
 {
@@ -129,6 +151,9 @@ void TCompositionEditor::LayOutEditor(int left, int top)
 void TCompositionEditor::SetEditorLanguage()
 {
     if (Language == 1) {
+        OKBtn->setToolTip(QStringLiteral("Выход с подтверждением"));
+        CancelBtn->setToolTip(QStringLiteral("Выход с отменой"));
+        HelpBtn->setToolTip(QStringLiteral("Справка"));
         BitBtn1->setToolTip(QStringLiteral("Формулу - в название"));
         BitBtn3->setToolTip(QStringLiteral("Название - в формулу"));
         BitBtn2->setToolTip(QStringLiteral("Мастер растворов"));
@@ -136,6 +161,9 @@ void TCompositionEditor::SetEditorLanguage()
         Label3->setText(QStringLiteral("Коэффициенты"));
         Label4->setText(QStringLiteral("Молярная масса"));
     } else if (Language == 2) {
+        OKBtn->setToolTip(QStringLiteral("Exit with save"));
+        CancelBtn->setToolTip(QStringLiteral("Cancel last changes and exit"));
+        HelpBtn->setToolTip(QString());
         BitBtn1->setToolTip(QStringLiteral("Name from formula"));
         BitBtn3->setToolTip(QStringLiteral("Formula from name"));
         BitBtn2->setToolTip(QStringLiteral("Solution wizard"));

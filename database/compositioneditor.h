@@ -40,7 +40,9 @@ public:
     QPushButton *BitBtn1 = nullptr;
     QPushButton *BitBtn2 = nullptr;
     QPushButton *BitBtn3 = nullptr;
+    QPushButton *OKBtn = nullptr;
     QPushButton *CancelBtn = nullptr;
+    QPushButton *HelpBtn = nullptr;
 
     QObject *FindComp(const QString &name) const;
     Field &ElemFieldByNum(int i);
@@ -74,8 +76,13 @@ public:
     // composition parsed from a name given alone, a name composed from a
     // composition given alone.  False when the record has neither.
     bool PrepareRecordForPost();
-    // Texts of the editor's own controls for the current language.
+    // Texts of the editor's own controls and of the OK, Cancel and Help
+    // buttons for the current language.
     void SetEditorLanguage();
+    void HelpBtnClick();
+    // Drops the pending changes of the current record and closes.
+    void CancelBtnClick();
+    void reject() override;
 
 protected:
     // Places the editor's two rows and its tools; `top` is the element row.
@@ -89,6 +96,9 @@ protected:
     virtual bool DivideFocusesEdit() const { return false; }
     // Runs an event handler; a database error shows in an error box.
     void Guarded(const std::function<void()> &handler);
+    void ShowDatabaseError(const class DatabaseError &error);
+    // A push button of the window with the window's help context.
+    QPushButton *MakeButton(const char *name, const QString &text);
 
 private:
     int m_countNameOffset;

@@ -43,19 +43,7 @@ TCompoundDlg::TCompoundDlg(QWidget *parent) : TCompositionEditor(1, parent)
     SetBackgroundColor(Image1, clBtnFace);
     Image1->setContentsMargins(2, 5, 2, 0);
     connect(DBEdit1, &QLineEdit::textChanged, this, &TCompoundDlg::DBEdit1Change);
-    const auto button = [this](const char *name, const QString &text) {
-        auto *b = new QPushButton(text, this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        b->setProperty("helpContext", HelpDatabase);
-        return b;
-    };
-    OKBtn = button("OKBtn", QStringLiteral("OK"));
-    CancelBtn = button("CancelBtn", QStringLiteral("Cancel"));
-    HelpBtn = button("HelpBtn", QStringLiteral("&Help"));
     connect(OKBtn, &QPushButton::clicked, this, &TCompoundDlg::OKBtnClick);
-    connect(CancelBtn, &QPushButton::clicked, this, &TCompoundDlg::CancelBtnClick);
-    connect(HelpBtn, &QPushButton::clicked, this, &TCompoundDlg::HelpBtnClick);
 
     // The name area, the editor under it, the buttons at the bottom.
     const QFontMetrics fm(font());
@@ -146,36 +134,17 @@ void TCompoundDlg::OKBtnClick()
         NewCompoundName = name;
         done(mrOk);
     } catch (const DatabaseError &e) {
-        QString text = e.message();
-        if (!text.endsWith(QLatin1Char('.')))
-            text += QLatin1Char('.');
-        MessageDlg(text, mtError, mbOK, HelpDatabase, this);
+        ShowDatabaseError(e);
     }
 }
-
-void TCompoundDlg::CancelBtnClick()
-{
-    Table1->Cancel();
-    done(mrCancel);
-}
-
-void TCompoundDlg::reject() { CancelBtnClick(); }
-
-void TCompoundDlg::HelpBtnClick() { InvokeHelp(HelpContextFor(HelpDatabase, Language)); }
 
 void TCompoundDlg::SetLanguage()
 {
     if (Language == 1) {
         setWindowTitle(QStringLiteral("Данные о химическом соединении (Новая запись БД)"));
-        OKBtn->setToolTip(QStringLiteral("Выход с подтверждением"));
-        CancelBtn->setToolTip(QStringLiteral("Выход с отменой"));
-        HelpBtn->setToolTip(QStringLiteral("Справка"));
         Label1->setText(QStringLiteral("Название соединения"));
     } else if (Language == 2) {
         setWindowTitle(QStringLiteral("New chemical compound database record"));
-        OKBtn->setToolTip(QStringLiteral("Exit with save"));
-        CancelBtn->setToolTip(QStringLiteral("Cancel last changes and exit"));
-        HelpBtn->setToolTip(QString());
         Label1->setText(QStringLiteral("Compound name"));
     }
     SetEditorLanguage();

@@ -22,15 +22,10 @@ public:
     QLabel *Label1 = nullptr;
     TDBEdit *DBEdit1 = nullptr;
     ChemTextLabel *Image1 = nullptr;
-    QPushButton *OKBtn = nullptr;
-    QPushButton *HelpBtn = nullptr;
 
     void OKBtnClick();
-    void CancelBtnClick();
-    void HelpBtnClick();
     void DBEdit1Change();
     void SetLanguage();
-    void reject() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
