@@ -47,7 +47,6 @@ TCompositionEditor::TCompositionEditor(int countNameOffset, QWidget *parent)
     MassEdit = new QLineEdit(this);
     MassEdit->setObjectName(QStringLiteral("MassEdit"));
     MassEdit->setReadOnly(true);
-    MassEdit->setFocusPolicy(Qt::ClickFocus);
     SetBackgroundColor(MassEdit, clBtnFace);
     Label2 = new QLabel(this);
     Label2->setObjectName(QStringLiteral("Label2"));
@@ -372,12 +371,13 @@ void TCompositionEditor::SolvateBtnClick()
     };
     const TSlots solute = partOf(FormSolvate->CB_Substantion->currentText());
     const TSlots solvent = partOf(FormSolvate->CB_Solv->currentText());
-    if (WizardNeedsNewRecord())
-        StartNewRecord();
-    ClearRecord();
+    // Merged first: a pair that does not fit changes no record.
     TSlots merged{};
     if (!MergeSolution(merged, solute, solvent, SoluteFraction))
         return;
+    if (WizardNeedsNewRecord())
+        StartNewRecord();
+    ClearRecord();
     Field &name = Table1->FieldByName(QStringLiteral("Name"));
     if (name.AsString().isEmpty())
         name.setAsString(FormSolvate->GetSolvName());

@@ -475,6 +475,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         clickRow(dlg, "CO");
         typeInto(dlg.EditByNum(2), "nan");
+        // Moving away cannot store it either: the record stays current.
+        clickRow(dlg, "NaCl");
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(dlg.Table1->FieldByName("Name").AsString(), QString("CO"));
+        QCOMPARE(dlg.DBGrid1->currentIndex().data().toString(), QString("CO"));
+        QCOMPARE(dlg.Table1->state(), Table::State::Edit);
+        boxes.clear();
         QTest::mouseClick(dlg.OKBtn, Qt::LeftButton);
         // The post is refused: the window stays with the record kept.
         QCOMPARE(boxes.size(), 1);
@@ -619,6 +626,7 @@ private slots:
         for (const MessageRequest &r : boxes)
             seen << r.text;
         QCOMPARE(seen, texts);
+        QVERIFY(test::GrabIfAsked(dlg, "mnozdlg"));
         QCOMPARE(dlg.isVisible(), !accepted);
         if (accepted)
             QCOMPARE(dlg.result(), int(mrOk));
