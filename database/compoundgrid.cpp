@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
+#include <cmath>
 
 namespace vx {
 
@@ -219,10 +220,25 @@ TDBGrid::TDBGrid(QWidget *parent) : QTableView(parent)
     horizontalHeader()->setStretchLastSection(true);
     horizontalHeader()->setHighlightSections(false);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(1);
     verticalHeader()->setFixedWidth(16);
     verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
     setShowGrid(true);
     setWordWrap(false);
+    FitRows();
+}
+
+void TDBGrid::changeEvent(QEvent *event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::PolishRequest)
+        FitRows();
+}
+
+void TDBGrid::FitRows()
+{
+    // One line of chemical text, its lowered indices included, and a margin.
+    verticalHeader()->setDefaultSectionSize(int(std::ceil(ChemTextHeight(font(), this))) + 4);
 }
 
 void TDBGrid::CommitEditor()

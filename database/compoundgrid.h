@@ -67,6 +67,12 @@ public:
     // The row of the table's cursor becomes the current row (no move of the
     // table).
     void ShowCursorRow();
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void FitRows();
 };
 
 } // namespace vx

@@ -187,42 +187,46 @@ void TFormSolvate::LayOut()
     const QFontMetrics fm(font());
     const int row = std::max(24, fm.height() + 10);
     const int pitch = row + 6;
-    int labelWidth = 0;
-    for (const QString &t : {QStringLiteral("Растворитель"), QStringLiteral("Molality"), QStringLiteral("Нормальность"),
-                             QStringLiteral("Weight-fraction"), QStringLiteral("Массовая доля")})
-        labelWidth = std::max(labelWidth, fm.horizontalAdvance(t) + 8);
-    const int w = 483;
+    const auto widest = [&fm](std::initializer_list<const char *> texts) {
+        int w = 0;
+        for (const char *t : texts)
+            w = std::max(w, fm.horizontalAdvance(QString::fromUtf8(t)));
+        return w + 8;
+    };
+    // Wide enough for the captions of both languages.
+    const int labelWidth = widest({"Растворитель", "Вещество", "Solvent", "Solute", "Мольная доля", "Массовая доля",
+                                   "Моляльность", "Нормальность", "Молярность", "Mole-fraction", "Weight-fraction",
+                                   "Molality", "Normality", "Molarity"});
+    const int methodLabel = widest({"Способ выражения концентрации", "Concentration representation"});
+    const int densityLabel = widest({"Плотность раствора", "Solution density"});
+    const int eqLabel = widest({"Эквивалентов на моль", "Number of equivalents in mole"});
+    const int unitWidth = widest({"г/см", "g/cm"});
     const int fieldLeft = 8 + labelWidth + 6;
+    const int densityLeft = fieldLeft + 140 + 12;
+    const int w = std::max({483, densityLeft + densityLabel + 4 + 60 + 4 + unitWidth + 14,
+                            densityLeft + eqLabel + 4 + 60 + 8});
     Label1->setGeometry(8, 8, labelWidth, row);
     CB_Substantion->setGeometry(fieldLeft, 8, w - 8 - fieldLeft, row);
     Label2->setGeometry(8, 8 + pitch, labelWidth, row);
     CB_Solv->setGeometry(fieldLeft, 8 + pitch, w - 8 - fieldLeft, row);
-    const int methodLabel = fm.horizontalAdvance(QStringLiteral("Способ выражения концентрации")) + 8;
     Label3->setGeometry(8, 8 + 2 * pitch, methodLabel, row);
     CB_Method->setGeometry(8 + methodLabel + 6, 8 + 2 * pitch, w - 8 - (8 + methodLabel + 6), row);
     LabelMain->setGeometry(8, 8 + 3 * pitch, labelWidth, row);
     EditMain->setGeometry(fieldLeft, 8 + 3 * pitch, 140, row);
-    const int densityLabel =
-        std::max(fm.horizontalAdvance(QStringLiteral("Плотность раствора")), fm.horizontalAdvance(QStringLiteral("Solution density")))
-        + 8;
-    const int eqLabel = std::max(fm.horizontalAdvance(QStringLiteral("Number of equivalents in mole")),
-                                 fm.horizontalAdvance(QStringLiteral("Эквивалентов на моль")))
-                        + 8;
-    const int densityLeft = fieldLeft + 140 + 12;
     LabelDensity1->setGeometry(densityLeft, 8 + 3 * pitch, densityLabel, row);
     EditDensity->setGeometry(densityLeft + densityLabel + 4, 8 + 3 * pitch, 60, row);
     const int unitLeft = densityLeft + densityLabel + 68;
-    LabelDensity2->setGeometry(unitLeft, 8 + 3 * pitch, fm.horizontalAdvance(QStringLiteral("г/см")) + 2, row);
-    LabelDensity3->setGeometry(unitLeft + fm.horizontalAdvance(QStringLiteral("г/см")) + 2, 8 + 3 * pitch - 5,
-                               fm.horizontalAdvance(QStringLiteral("3")) + 2, row);
+    LabelDensity2->setGeometry(unitLeft, 8 + 3 * pitch, unitWidth, row);
+    // The exponent stands 5 pixels higher than the unit.
+    LabelDensity3->setGeometry(unitLeft + unitWidth - 6, 8 + 3 * pitch - 5, fm.horizontalAdvance(QStringLiteral("3")) + 4,
+                               row);
     LabelEq->setGeometry(densityLeft, 8 + 4 * pitch, eqLabel, row);
     EditEq->setGeometry(densityLeft + eqLabel + 4, 8 + 4 * pitch, 60, row);
-    const int needed = std::max(w, std::max(unitLeft + 30, densityLeft + eqLabel + 72));
     const int buttonsTop = 8 + 5 * pitch + 8;
-    OKBtn->setGeometry(needed / 2 - 150, buttonsTop, 92, row + 4);
-    CancelBtn->setGeometry(needed / 2 - 46, buttonsTop, 92, row + 4);
-    HelpBtn->setGeometry(needed / 2 + 58, buttonsTop, 92, row + 4);
-    setFixedSize(needed, std::max(215, buttonsTop + row + 12));
+    OKBtn->setGeometry(w / 2 - 150, buttonsTop, 92, row + 4);
+    CancelBtn->setGeometry(w / 2 - 46, buttonsTop, 92, row + 4);
+    HelpBtn->setGeometry(w / 2 + 58, buttonsTop, 92, row + 4);
+    setFixedSize(w, std::max(215, buttonsTop + row + 12));
 }
 
 void TFormSolvate::FormDestroy()
