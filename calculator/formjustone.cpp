@@ -705,7 +705,9 @@ void TFormJustOne::BuildItems()
 
     QStringList names;
     Table1->First();
-    while (!Table1->Eof() && !Table1->IsEmpty()) {
+    // Counted once: a count per record made the walk quadratic.
+    const bool noCompounds = Table1->IsEmpty();
+    while (!Table1->Eof() && !noCompounds) {
         names.append(Table1->FieldByName(QStringLiteral("Name")).AsString());
         Table1->Next();
     }

@@ -262,7 +262,8 @@ void TFormSolvate::SetItems()
     m_solventText.clear();
     QStringList names;
     Table1->First();
-    while (!Table1->Eof() && !Table1->IsEmpty()) {
+    const bool noCompounds = Table1->IsEmpty();
+    while (!Table1->Eof() && !noCompounds) {
         names.append(Table1->FieldByName(QStringLiteral("Name")).AsString());
         Table1->Next();
     }
