@@ -90,6 +90,21 @@ void onModal(std::function<void(QWidget *)> act)
     });
 }
 
+// Notes whether a Delete key reached the watched control.
+class KeyWatch : public QObject {
+public:
+    explicit KeyWatch(bool *seen) : m_seen(seen) {}
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete)
+            *m_seen = true;
+        return false;
+    }
+
+private:
+    bool *m_seen;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Parts)
@@ -335,6 +350,35 @@ private slots:
         Language = 1;
     }
 
+    void helpButtons_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QList<int>>("contexts");
+        QTest::newRow("Russian") << 1 << QList<int>{71254, 71254, 71254, 71259};
+        QTest::newRow("English") << 2 << QList<int>{71354, 71354, 71354, 71359};
+    }
+    void helpButtons()
+    {
+        QFETCH(int, language);
+        QFETCH(QList<int>, contexts);
+        Language = language;
+        QList<int> asked;
+        SetHelpHandler([&asked](int context) { asked << context; });
+        {
+            TCompoundDlg compound;
+            QTest::mouseClick(compound.HelpBtn, Qt::LeftButton);
+            TBaseDlg base;
+            QTest::mouseClick(base.HelpBtn, Qt::LeftButton);
+            TMnozDlg divide;
+            QTest::mouseClick(divide.HelpBtn, Qt::LeftButton);
+            TFormSolvate wizard;
+            QTest::mouseClick(wizard.HelpBtn, Qt::LeftButton);
+        }
+        SetHelpHandler({});
+        Language = 1;
+        QCOMPARE(asked, contexts);
+    }
+
     // ---- database window ----------------------------------------------------
 
     void gridListsTheTable()
@@ -443,9 +487,17 @@ private slots:
         QTest::mouseClick(dlg.DelBtn, Qt::LeftButton);
         QVERIFY(!stored("NaCl").found);
         QCOMPARE(dlg.GridModel->rowCount(), 5);
-        // Ctrl+Del is swallowed; Delete on a fresh record only drops it.
+        // Ctrl+Del is swallowed before any control sees it; Delete on a
+        // fresh record only drops it.
         const int shown = boxes.size();
+        bool seen = false;
+        auto *watch = new KeyWatch(&seen);
+        dlg.DBGrid1->installEventFilter(watch);
         QTest::keyClick(dlg.DBGrid1, Qt::Key_Delete, Qt::ControlModifier);
+        QVERIFY(!seen);
+        QTest::keyClick(dlg.DBGrid1, Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(seen);
+        delete watch;
         QCOMPARE(boxes.size(), shown);
         QCOMPARE(stored("H2O").count, 5);
         QTest::mouseClick(dlg.InsBtn, Qt::LeftButton);

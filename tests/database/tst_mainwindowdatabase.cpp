@@ -7,9 +7,14 @@
 #include "database/compounddlg.h"
 #include "database/compoundgrid.h"
 #include "database/dbedit.h"
+#include "database/formsolvate.h"
+#include "database/mnozdlg.h"
+#include "database/solvatemath.h"
 #include "controls/dbmendedit.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QtTest>
 
@@ -106,6 +111,23 @@ private slots:
         QVERIFY(h->window->CompoundItems().contains("HOH"));
         QCOMPARE(h->CB(2)->currentIndex(), 0);
         QCOMPARE(h->CB(9)->currentIndex(), 0);
+    }
+
+    void languageSwitchReachesTheWizardAndTheDivider()
+    {
+        FormSolvate = new TFormSolvate;
+        MnozDlg = new TMnozDlg;
+        FormSolvate->CB_Method->setCurrentIndex(MethodMolarity);
+        h->window->MenuItem("NEnglish")->trigger();
+        QCOMPARE(FormSolvate->windowTitle(), QString("Creating a solution record"));
+        QCOMPARE(FormSolvate->CB_Method->currentText(), QString("Molarity"));
+        QCOMPARE(MnozDlg->Label1->text(), QString("Divide all coefficients by"));
+        h->window->MenuItem("NRussian")->trigger();
+        QCOMPARE(FormSolvate->CB_Method->currentText(), QString("Молярность"));
+        QCOMPARE(MnozDlg->Label1->text(), QString("Разделить все коэффициенты на"));
+        delete MnozDlg;
+        MnozDlg = nullptr;
+        delete FormSolvate;
     }
 
     void newCompoundEntryStoresAndSelects()
