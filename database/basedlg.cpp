@@ -7,6 +7,7 @@
 #include "engine/helpcontext.h"
 #include "engine/settings.h"
 #include "platform/messagebox.h"
+#include "platform/screencenter.h"
 #include "platform/table.h"
 
 #include <QApplication>
@@ -224,6 +225,7 @@ void TBaseDlg::FormActivate() { setFont(ToQFont(MainFont)); }
 void TBaseDlg::showEvent(QShowEvent *event)
 {
     FormActivate();
+    CenterOnScreen(this);
     TCompositionEditor::showEvent(event);
     DBGrid1->setFocus();
 }

@@ -8,6 +8,7 @@
 #include "engine/settings.h"
 #include "engine/widgetcolors.h"
 #include "platform/messagebox.h"
+#include "platform/screencenter.h"
 #include "platform/table.h"
 
 #include <QFrame>
@@ -99,6 +100,7 @@ TCompoundDlg::~TCompoundDlg()
 
 void TCompoundDlg::showEvent(QShowEvent *event)
 {
+    CenterOnScreen(this);
     TCompositionEditor::showEvent(event);
     DBEdit1->setFocus();
 }

@@ -9,6 +9,7 @@
 #include "engine/schema.h"
 #include "engine/settings.h"
 #include "platform/messagebox.h"
+#include "platform/screencenter.h"
 #include "platform/table.h"
 
 #include <QComboBox>
@@ -238,11 +239,15 @@ void TFormSolvate::FormDestroy()
             TConf->InsertRecord(n);
         TConf->Edit();
     };
+    // A name restored at creation stays until the lists are first filled.
+    const auto chosen = [](const TSolvateCombo *cb, const QString &restored) {
+        return cb->currentIndex() >= 0 ? cb->currentText() : restored;
+    };
     record(101);
-    TConf->FieldByName(QStringLiteral("Compound")).setAsString(CB_Substantion->currentText());
+    TConf->FieldByName(QStringLiteral("Compound")).setAsString(chosen(CB_Substantion, m_soluteText));
     TConf->FieldByName(QStringLiteral("Mass")).setAsString(EditMain->text());
     record(102);
-    TConf->FieldByName(QStringLiteral("Compound")).setAsString(CB_Solv->currentText());
+    TConf->FieldByName(QStringLiteral("Compound")).setAsString(chosen(CB_Solv, m_solventText));
     int eq = 0;
     if (!ReadEquivalents(EditEq->text(), eq))
         eq = 0;
@@ -402,6 +407,7 @@ void TFormSolvate::FormActivate()
 void TFormSolvate::showEvent(QShowEvent *event)
 {
     FormActivate();
+    CenterOnScreen(this);
     QDialog::showEvent(event);
 }
 

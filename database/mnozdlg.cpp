@@ -5,6 +5,7 @@
 #include "engine/helpcontext.h"
 #include "engine/settings.h"
 #include "platform/messagebox.h"
+#include "platform/screencenter.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -69,6 +70,7 @@ void TMnozDlg::FormActivate() { setFont(ToQFont(MainFont)); }
 void TMnozDlg::showEvent(QShowEvent *event)
 {
     FormActivate();
+    CenterOnScreen(this);
     QDialog::showEvent(event);
 }
 

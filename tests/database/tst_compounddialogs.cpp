@@ -834,8 +834,28 @@ private slots:
         QCOMPARE(again.CB_Method->currentText(), QString("Молярность"));
         QCOMPARE(again.EditMain->text(), QString("1,5"));
         QCOMPARE(again.EditEq->text(), QString());
-        again.SetItems();
-        QCOMPARE(again.CB_Substantion->currentText(), QString("NaOH"));
+    }
+
+    void wizardNeverOpenedKeepsItsInputs()
+    {
+        {
+            auto conf = fx->open(ConfigDBName);
+            conf->InsertRecord(101);
+            conf->Edit();
+            conf->FieldByName("Compound").setAsString("NaOH");
+            conf->Post();
+            conf->InsertRecord(102);
+            conf->Edit();
+            conf->FieldByName("Compound").setAsString("CO");
+            conf->FieldByName("LastLine").setAsInteger(2);
+            conf->Post();
+        }
+        delete new TFormSolvate;
+        TFormSolvate f;
+        QCOMPARE(f.EditEq->text(), QString("2"));
+        f.SetItems();
+        QCOMPARE(f.CB_Substantion->currentText(), QString("NaOH"));
+        QCOMPARE(f.CB_Solv->currentText(), QString("CO"));
     }
 };
 
