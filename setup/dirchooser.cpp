@@ -119,13 +119,18 @@ TDirChooser::TDirChooser(const QString &start, int helpContext, QWidget *parent)
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto *grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(QStringLiteral("Directory &Name:"), this), 0, 0);
-    grid->addWidget(m_name, 1, 0);
-    grid->addWidget(new QLabel(QStringLiteral("D&irectories:"), this), 2, 0);
-    grid->addWidget(m_list, 3, 0);
-    grid->addWidget(new QLabel(QStringLiteral("Dri&ves:"), this), 4, 0);
-    grid->addWidget(m_drives, 5, 0);
-    grid->addWidget(buttons, 6, 0);
+    const struct {
+        const char *caption;
+        QWidget *field;
+    } fields[] = {{"Directory &Name:", m_name}, {"D&irectories:", m_list}, {"Dri&ves:", m_drives}};
+    int row = 0;
+    for (const auto &f : fields) {
+        auto *label = new QLabel(QLatin1String(f.caption), this);
+        label->setBuddy(f.field);
+        grid->addWidget(label, row++, 0);
+        grid->addWidget(f.field, row++, 0);
+    }
+    grid->addWidget(buttons, row, 0);
     resize(420, 380);
 
     connect(m_list, &QListView::doubleClicked, this,
