@@ -1,5 +1,6 @@
 #include "setup/enginecheck.h"
 
+#include "setup/dialoglayout.h"
 #include "setup/dirchooser.h"
 #include "setup/messages.h"
 #include "setup/setupglobals.h"
@@ -13,7 +14,6 @@
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QStandardPaths>
-#include <QVBoxLayout>
 
 namespace setupvx {
 
@@ -142,21 +142,11 @@ TFormDirs::TFormDirs(QWidget *parent)
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     setWindowTitle(AppTitle);
-    Label1->setAlignment(Qt::AlignCenter);
 
     auto *row = new QHBoxLayout;
     row->addWidget(Edit1, 1);
     row->addWidget(Button1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    buttons->addStretch(1);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(Label1);
-    layout->addLayout(row);
-    layout->addStretch(1);
-    layout->addLayout(buttons);
+    LayOutDialog(this, Label1, row, {BitBtn1, BitBtn2});
     resize(435, 136);
 
     BitBtn1->setDefault(true);

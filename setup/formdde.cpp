@@ -1,5 +1,6 @@
 #include "setup/formdde.h"
 
+#include "setup/dialoglayout.h"
 #include "setup/menugroup.h"
 #include "setup/setupglobals.h"
 #include "setup/uninstalllog.h"
@@ -9,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace setupvx {
 
@@ -25,22 +25,14 @@ TFormDDE::TFormDDE(QWidget *parent)
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     setWindowTitle(AppTitle);
 
-    Label1->setAlignment(Qt::AlignCenter);
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ComboBox1->addItems(ExistingGroups());
     ComboBox1->setEditText(ProductName);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    buttons->addStretch(1);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(Label1);
-    layout->addWidget(ComboBox1);
-    layout->addStretch(1);
-    layout->addLayout(buttons);
+    auto *field = new QHBoxLayout;
+    field->addWidget(ComboBox1);
+    LayOutDialog(this, Label1, field, {BitBtn1, BitBtn2});
     resize(302, 130);
 
     BitBtn1->setDefault(true);

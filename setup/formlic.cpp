@@ -1,5 +1,6 @@
 #include "setup/formlic.h"
 
+#include "setup/dialoglayout.h"
 #include "setup/messages.h"
 #include "setup/setupglobals.h"
 
@@ -60,12 +61,9 @@ TFormLic::TFormLic(QWidget *parent)
     panel2->setFrameShape(QFrame::Panel);
     panel2->setFrameShadow(QFrame::Raised);
     panel2->setMinimumHeight(33);
-    auto *bottom = new QHBoxLayout(panel2);
+    QHBoxLayout *bottom = CentredRow({BitBtn1, BitBtn2});
     bottom->setContentsMargins(4, 2, 4, 2);
-    bottom->addStretch(1);
-    bottom->addWidget(BitBtn1);
-    bottom->addWidget(BitBtn2);
-    bottom->addStretch(1);
+    panel2->setLayout(bottom);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

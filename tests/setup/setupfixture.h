@@ -159,6 +159,14 @@ public:
     }
 
     QString target(const QString &name) const { return root.path() + QLatin1Char('/') + name + QLatin1Char('/'); }
+    // The folder the chooser gives next, created when the setup asks.
+    QString installTo(const QString &name)
+    {
+        const QString t = target(name);
+        folders = {t};
+        on(QStringLiteral("Create it?"), mbYes);
+        return t;
+    }
 
 private:
     MsgResult answer(const MessageRequest &r)

@@ -138,9 +138,7 @@ private slots:
         QFETCH(QString, folder);
         Fixture fx;
         WindowDriver driver;
-        const QString target = fx.target(folder);
-        fx.folders = {target};
-        fx.on(QStringLiteral("Create it?"), mbYes);
+        const QString target = fx.installTo(folder);
         QDir::setCurrent(fx.root.path());  // not the distribution folder
 
         runSetup(fx.disk + QStringLiteral("setup_vx"));
@@ -264,9 +262,7 @@ private slots:
         QFETCH(bool, retry);
         Fixture fx;
         WindowDriver driver;
-        const QString target = fx.target(QStringLiteral("chem"));
-        fx.folders = {target};
-        fx.on(QStringLiteral("Create it?"), mbYes);
+        const QString target = fx.installTo(QStringLiteral("chem"));
         QVERIFY(QFile::rename(fx.disk + "our.db_", fx.root.path() + "/our.db_"));
         fx.rules.emplace_back(QStringLiteral("File transfer ERROR"), [&] {
             if (!retry)
@@ -385,9 +381,7 @@ private slots:
         Fixture fx;
         WindowDriver driver;
         driver.acceptAgreement = accept;
-        const QString target = fx.target(QStringLiteral("chem"));
-        fx.folders = {target};
-        fx.on(QStringLiteral("Create it?"), mbYes);
+        const QString target = fx.installTo(QStringLiteral("chem"));
         const QString current = fx.root.path() + QStringLiteral("/elsewhere");
         QDir().mkpath(current);
         QDir::setCurrent(current);
@@ -487,9 +481,7 @@ private slots:
         Fixture fx;
         WindowDriver driver;
         driver.group = group;
-        const QString target = fx.target(QStringLiteral("chem"));
-        fx.folders = {target};
-        fx.on(QStringLiteral("Create it?"), mbYes);
+        const QString target = fx.installTo(QStringLiteral("chem"));
 
         runSetup(fx.disk + QStringLiteral("setup_vx"));
 
@@ -525,9 +517,7 @@ private slots:
                   "<Directory>chemistry.directory</Directory><Include><Filename>molview.desktop</Filename>"
                   "</Include></Menu></Menu>");
         const QStringList before = menuFiles(fx);
-        const QString target = fx.target(QStringLiteral("chem"));
-        fx.folders = {target};
-        fx.on(QStringLiteral("Create it?"), mbYes);
+        const QString target = fx.installTo(QStringLiteral("chem"));
 
         runSetup(fx.disk + QStringLiteral("setup_vx"));
 
@@ -548,9 +538,7 @@ private slots:
         Fixture fx;
         WindowDriver driver;
         driver.group.reset();
-        const QString target = fx.target(QStringLiteral("chem"));
-        fx.folders = {target};
-        fx.on(QStringLiteral("Create it?"), mbYes);
+        const QString target = fx.installTo(QStringLiteral("chem"));
         runSetup(fx.disk + QStringLiteral("setup_vx"));
         QCOMPARE(readLog(target).Group, QString());
         QCOMPARE(menuFiles(fx), QStringList());
@@ -583,9 +571,7 @@ private slots:
         QFETCH(QString, message);
         Fixture fx;
         WindowDriver driver;
-        const QString target = fx.target(QStringLiteral("chem"));
-        fx.folders = {target};
-        fx.on(QStringLiteral("Create it?"), mbYes);
+        const QString target = fx.installTo(QStringLiteral("chem"));
         runSetup(fx.disk + QStringLiteral("setup_vx"));
         if (log.isEmpty())
             QVERIFY(QFile::remove(target + QLatin1String(UninstallLogName)));
@@ -647,9 +633,7 @@ private slots:
     {
         Fixture fx;
         WindowDriver driver;
-        const QString target = fx.target(QStringLiteral("chem"));
-        fx.folders = {target};
-        fx.on(QStringLiteral("Create it?"), mbYes);
+        const QString target = fx.installTo(QStringLiteral("chem"));
         fx.rules.emplace_back(QStringLiteral("REINSTALL"), []() -> MsgResult { throw std::runtime_error("boom"); });
         TFormMain form({fx.disk + QStringLiteral("setup_vx")});
         form.Timer1->stop();
