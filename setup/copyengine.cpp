@@ -1,8 +1,10 @@
 #include "setup/copyengine.h"
 
 #include "setup/gauge.h"
+#include "setup/manifest.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -57,7 +59,8 @@ bool IsSameFile(const QString &a, const QString &b)
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-bool CopyFileWithGauge(const QString &source, const QString &target, TGauge *gauge, bool executable)
+bool CopyFileWithGauge(const QString &source, const QString &target, TGauge *gauge, bool executable,
+                       const FileCheck *check)
 {
     // Never onto itself: the temporary file would replace the only copy.
     if (IsSameFile(source, target))
@@ -81,6 +84,7 @@ bool CopyFileWithGauge(const QString &source, const QString &target, TGauge *gau
     if (!out.open(QIODevice::WriteOnly))
         return false;
 
+    QCryptographicHash sum(QCryptographicHash::Sha256);
     char buffer[CopyBlockSize];
     qint64 copied = 0;
     qint64 count = 0;
@@ -98,6 +102,7 @@ bool CopyFileWithGauge(const QString &source, const QString &target, TGauge *gau
             out.cancelWriting();
             return false;
         }
+        sum.addData(QByteArrayView(buffer, got));
         copied += got;
         ++count;
         if (count > step || clock.elapsed() > 1000) {
@@ -112,7 +117,8 @@ bool CopyFileWithGauge(const QString &source, const QString &target, TGauge *gau
 
     // A source that changed under the copy, or a write that went missing,
     // must not pass for a complete file.
-    if (copied != size || !in.atEnd() || out.size() != size) {
+    if (copied != size || !in.atEnd() || out.size() != size
+        || (check && (check->size != size || check->sha256 != sum.result().toHex()))) {
         out.cancelWriting();
         return false;
     }
@@ -129,13 +135,14 @@ bool CopyFileWithGauge(const QString &source, const QString &target, TGauge *gau
     return true;
 }
 
-bool CopyInstallFile(const QString &source, const QString &target, TGauge *gauge, bool executable)
+bool CopyInstallFile(const QString &source, const QString &target, TGauge *gauge, bool executable,
+                     const FileCheck *check)
 {
-    if (CopyFileWithGauge(source, target, gauge, executable))
+    if (CopyFileWithGauge(source, target, gauge, executable, check))
         return true;
     const QFileInfo info(source);
     const QString second = info.path() + QStringLiteral("/DISK0/") + info.fileName();
-    return CopyFileWithGauge(second, target, gauge, executable);
+    return CopyFileWithGauge(second, target, gauge, executable, check);
 }
 
 } // namespace setupvx

@@ -3,6 +3,7 @@
 #include "setup/copyengine.h"
 #include "setup/gauge.h"
 #include "setup/installfiles.h"
+#include "setup/manifest.h"
 #include "setup/messages.h"
 #include "setup/setupglobals.h"
 #include "setup/uninstalllog.h"
@@ -103,12 +104,12 @@ bool TFormCopy::makeFolders(const QString &target)
     return true;
 }
 
-bool TFormCopy::copyRow(int row, const QString &source, const QString &target)
+bool TFormCopy::copyRow(int row, const QString &source, const QString &target, const FileCheck *check)
 {
     const TInstallFile &file = InstallFiles[size_t(row)];
     if (!makeFolders(QLatin1String(file.Target)))
         return false;
-    if (!CopyInstallFile(source, target, Gauge1, file.Executable))
+    if (!CopyInstallFile(source, target, Gauge1, file.Executable, check))
         return false;
     CurrentLog().AddFile(QLatin1String(file.Target));
     return SaveCurrentLog();
@@ -118,6 +119,7 @@ void TFormCopy::Timer1Timer()
 {
     Timer1->stop();
     CopyDecisions decisions;
+    const DistributionManifest manifest = DistributionManifest::Load(SourceDir);
     for (int i = 0; i < InstallFileCount; ++i) {
         const TInstallFile &file = InstallFiles[size_t(i)];
         const QString source = SourceDir + QLatin1String(file.Source);
@@ -149,7 +151,7 @@ void TFormCopy::Timer1Timer()
         if (IsSameFile(source, target))
             continue;
 
-        while (!copyRow(i, source, target)) {
+        while (!copyRow(i, source, target, manifest.find(QLatin1String(file.Source)))) {
             if (MessageDlg(QStringLiteral("File transfer ERROR"), MsgKind::Error, mbAbort | mbRetry, 0) != mbRetry) {
                 done(QDialog::Rejected);
                 return;

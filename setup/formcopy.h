@@ -11,6 +11,7 @@ class QTimer;
 namespace setupvx {
 
 class TGauge;
+struct FileCheck;
 
 class TFormCopy : public QDialog {
     Q_OBJECT
@@ -35,7 +36,7 @@ protected:
 private:
     // Makes the subfolders a target needs, recording those it created.
     bool makeFolders(const QString &target);
-    bool copyRow(int row, const QString &source, const QString &target);
+    bool copyRow(int row, const QString &source, const QString &target, const FileCheck *check);
 };
 
 } // namespace setupvx

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -90,8 +91,16 @@ public:
     {
         disk = root.path() + QStringLiteral("/disk/");
         QDir().mkpath(disk);
-        for (int i = 0; i < InstallFileCount; ++i)
-            writeFile(disk + QLatin1String(InstallFiles[size_t(i)].Source), sourceBytes(i));
+        // The files, and their list with sizes and sums as the build writes it.
+        QByteArray manifest;
+        for (int i = 0; i < InstallFileCount; ++i) {
+            const QByteArray bytes = sourceBytes(i);
+            writeFile(disk + QLatin1String(InstallFiles[size_t(i)].Source), bytes);
+            manifest += QByteArray::number(bytes.size()) + ' '
+                + QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() + ' '
+                + InstallFiles[size_t(i)].Source + '\n';
+        }
+        writeFile(disk + QStringLiteral("files.sha256"), manifest);
         xdgData = root.path() + QStringLiteral("/xdg-data");
         xdgConfig = root.path() + QStringLiteral("/xdg-config");
         qputenv("XDG_DATA_HOME", xdgData.toUtf8());

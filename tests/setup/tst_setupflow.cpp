@@ -188,7 +188,7 @@ private slots:
         QCOMPARE(fx.texts(), QStringList{"Are you sure to remove Vobrenix?"});
         QVERIFY(!QFileInfo::exists(target));
         QCOMPARE(menuFiles(fx), QStringList());
-        QCOMPARE(filesBelow(fx.disk).size(), InstallFileCount);
+        QCOMPARE(filesBelow(fx.disk).size(), InstallFileCount + 1);
     }
 
     // A second install into a folder that holds the user's tables.
@@ -291,6 +291,34 @@ private slots:
         QVERIFY(!QFileInfo::exists(target + "OUR.DB"));
         Uninstall(target);
         QVERIFY(!QFileInfo::exists(target));
+    }
+
+    // A distribution file that does not match the folder's list of files.
+    void damagedDistributionFile_data()
+    {
+        QTest::addColumn<bool>("goodCopyInDisk0");
+        QTest::newRow("only the damaged one") << false;
+        QTest::newRow("a good one in DISK0") << true;
+    }
+    void damagedDistributionFile()
+    {
+        QFETCH(bool, goodCopyInDisk0);
+        Fixture fx;
+        WindowDriver driver;
+        const QString target = fx.installTo(QStringLiteral("chem"));
+        if (goodCopyInDisk0)
+            writeFile(fx.disk + "DISK0/our.db_", sourceBytes(5));
+        writeFile(fx.disk + "our.db_", sourceBytes(5).left(1000));  // cut short
+        fx.on(QStringLiteral("File transfer ERROR"), mbAbort);
+
+        runSetup(fx.disk + QStringLiteral("setup_vx"));
+
+        QCOMPARE(fx.count(QStringLiteral("File transfer ERROR")), goodCopyInDisk0 ? 0 : 1);
+        QCOMPARE(QFileInfo::exists(target + "OUR.DB"), goodCopyInDisk0);
+        if (goodCopyInDisk0)
+            QCOMPARE(readAll(target + "OUR.DB"), sourceBytes(5));
+        else
+            QCOMPARE(fx.texts().last(), QStringLiteral("Vobrenix NOT installed"));
     }
 
     // The disk filling up: writes fail from some point on.

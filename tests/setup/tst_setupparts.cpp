@@ -7,6 +7,7 @@
 #include "setup/formcopy.h"
 #include "setup/formmain.h"
 #include "setup/gauge.h"
+#include "setup/manifest.h"
 #include "setup/uninstalllog.h"
 
 #include <QtTest>
@@ -296,6 +297,34 @@ private slots:
         for (const char *table : {"our.db_", "mendelev.db_", "config.db_"})
             QVERIFY2(readAll(disk + table).startsWith("SQLite format 3"), table);
         QVERIFY(readAll(disk + "license.txt").size() > 100);
+
+        // Its list of files matches every file the copy takes from it.
+        const DistributionManifest manifest = DistributionManifest::Load(disk);
+        QTemporaryDir out;
+        for (const TInstallFile &f : InstallFiles) {
+            const FileCheck *check = manifest.find(QLatin1String(f.Source));
+            QVERIFY2(check, f.Source);
+            QVERIFY2(CopyFileWithGauge(disk + QLatin1String(f.Source), out.filePath("copy"), nullptr, false, check),
+                     f.Source);
+        }
+    }
+
+    void manifestLines()
+    {
+        Fixture fx;
+        const QByteArray sum(64, 'a');
+        writeFile(fx.disk + "files.sha256", "12 " + sum + " name with blanks.txt\r\n"
+                                            "x " + sum + " not-a-size\n"
+                                            "5 short no-sum\n"
+                                            "7 " + sum.toUpper() + " upper\n"
+                                            "\n");
+        const DistributionManifest m = DistributionManifest::Load(fx.disk);
+        QVERIFY(m.find("name with blanks.txt"));
+        QCOMPARE(m.find("name with blanks.txt")->size, qint64(12));
+        QVERIFY(!m.find("not-a-size"));
+        QVERIFY(!m.find("no-sum"));
+        QCOMPARE(m.find("upper")->sha256, sum);
+        QVERIFY(DistributionManifest::Load(fx.root.path() + "/none/").isEmpty());
     }
 
     void windowPictures()
