@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStorageInfo>
 
 namespace setupvx {
@@ -109,11 +110,14 @@ TDirChooser::TDirChooser(const QString &start, int helpContext, QWidget *parent)
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     if (helpContext != 0) {
-        QPushButton *help = buttons->addButton(QDialogButtonBox::Help);
-        connect(help, &QPushButton::clicked, this, [helpContext] {
+        const auto askForHelp = [helpContext] {
             if (helpHandler())
                 helpHandler()(helpContext);
-        });
+        };
+        QPushButton *help = buttons->addButton(QDialogButtonBox::Help);
+        help->setObjectName(QStringLiteral("HelpBtn"));
+        connect(help, &QPushButton::clicked, this, askForHelp);
+        connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, askForHelp);
     }
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

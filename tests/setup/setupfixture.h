@@ -87,7 +87,7 @@ struct Message {
 
 class Fixture {
 public:
-    Fixture()
+    Fixture() : m_current(QDir::currentPath())
     {
         disk = root.path() + QStringLiteral("/disk/");
         QDir().mkpath(disk);
@@ -131,6 +131,7 @@ public:
         SetBlockWriter({});
         qunsetenv("XDG_DATA_HOME");
         qunsetenv("XDG_CONFIG_HOME");
+        QDir::setCurrent(m_current);
     }
     Fixture(const Fixture &) = delete;
     Fixture &operator=(const Fixture &) = delete;
@@ -178,6 +179,8 @@ public:
     }
 
 private:
+    QString m_current;
+
     MsgResult answer(const MessageRequest &r)
     {
         messages.push_back({r.text, r.kind, r.buttons});

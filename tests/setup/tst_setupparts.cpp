@@ -354,6 +354,23 @@ private slots:
         TDirChooser chooser(fx.disk, 1);
         grab(chooser, QStringLiteral("setup-folder-chooser"));
     }
+
+    // The chooser's Help button and F1 reach the flow's help hook.
+    void chooserHelp()
+    {
+        Fixture fx;
+        QList<int> asked;
+        SetChooserHelpHandler([&](int context) { asked << context; });
+        TDirChooser chooser(fx.disk, 1);
+        chooser.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chooser));
+        chooser.findChild<QPushButton *>("HelpBtn")->click();
+        QTest::keyClick(&chooser, Qt::Key_F1);
+        QCOMPARE(asked, QList<int>({1, 1}));
+        TDirChooser without(fx.disk, 0);
+        QVERIFY(!without.findChild<QPushButton *>("HelpBtn"));
+        SetChooserHelpHandler({});
+    }
 };
 
 QTEST_MAIN(TestSetupParts)
