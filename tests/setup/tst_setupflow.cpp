@@ -502,6 +502,7 @@ private slots:
         QTest::newRow("brackets and commands") << "x)]\n[DeleteGroup (Main)]";
         QTest::newRow("200 characters") << QString(200, QChar(0x416));
         QTest::newRow("leading blanks and markup") << "  <Menu> & ; = %f";
+        QTest::newRow("empty") << "";
     }
     void groupNames()
     {
@@ -514,6 +515,11 @@ private slots:
         runSetup(fx.disk + QStringLiteral("setup_vx"));
 
         QCOMPARE(readLog(target).Group, group);
+        if (group.isEmpty()) {
+            // Recorded empty, and no group is made.
+            QCOMPARE(menuFiles(fx), QStringList());
+            return;
+        }
         const QString stem = MenuFileStem(target);
         QStringList expected{"data/applications/" + stem + "-help.desktop",
                              "data/applications/" + stem + "-program.desktop",
