@@ -341,7 +341,8 @@ bool CreateMenuGroup(const QString &group, const QString &targetDir, UninstallLo
         return undo();
 
     log.Entries = entries;
-    log.Directory = makeDirectory ? directoryFile : QString();
+    if (makeDirectory)
+        log.Directory = directoryFile;  // else an own one from before stays recorded
     log.Menu = menuFile;
     return true;
 }

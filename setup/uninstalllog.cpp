@@ -176,8 +176,19 @@ bool WriteGroupToLog(const QString &name)
 
 bool StartLog(bool folderCreated)
 {
-    CurrentLog() = UninstallLog{};
-    CurrentLog().FolderCreated = folderCreated;
+    UninstallLog log;
+    log.FolderCreated = folderCreated;
+    // Installing again into the same folder: the menu files and folders an
+    // earlier install made there are still ours to remove.
+    UninstallLog earlier;
+    if (UninstallLog::Read(CurrentLogPath(), earlier) == UninstallLog::ReadResult::Ok) {
+        log.FolderCreated = folderCreated || earlier.FolderCreated;
+        log.Dirs = earlier.Dirs;
+        log.Entries = earlier.Entries;
+        log.Directory = earlier.Directory;
+        log.Menu = earlier.Menu;
+    }
+    CurrentLog() = log;
     return SaveCurrentLog();
 }
 

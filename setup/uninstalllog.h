@@ -40,7 +40,8 @@ UninstallLog &CurrentLog();
 QString CurrentLogPath();
 // Records the group name and writes the log; false when it cannot be written.
 bool WriteGroupToLog(const QString &name);
-// Starts a new log for TargetDir and writes it.
+// Starts a new log for TargetDir and writes it; the menu files and folders
+// recorded by an earlier install into that folder stay recorded.
 bool StartLog(bool folderCreated);
 bool SaveCurrentLog();
 

@@ -567,6 +567,32 @@ private slots:
         QCOMPARE(menuFiles(fx), before);
     }
 
+    // Installing again into the same folder, now without icons: the menu
+    // files of the first install are still removed with it.
+    void reinstall()
+    {
+        Fixture fx;
+        WindowDriver driver;
+        const QString target = fx.installTo(QStringLiteral("chem"));
+        runSetup(fx.disk + QStringLiteral("setup_vx"));
+        QCOMPARE(menuFiles(fx).size(), 5);
+
+        driver.group.reset();
+        fx.folders = {target};
+        fx.on(QStringLiteral("already exists"), mbNo);
+        runSetup(fx.disk + QStringLiteral("setup_vx"));
+        const UninstallLog log = readLog(target);
+        QCOMPARE(log.Group, QString());
+        QCOMPARE(log.Entries.size(), 3);
+        QVERIFY(log.FolderCreated);
+
+        fx.on(QStringLiteral("Are you sure"), mbYes);
+        runSetup(target + QStringLiteral("setup_vx"), {QStringLiteral("UNINSTALL")});
+        QCOMPARE(menuFiles(fx), QStringList());
+        // The tables kept by answering No are the user's and stay.
+        QCOMPARE(filesBelow(target), QStringList({"CONFIG.DB", "MENDELEV.DB", "OUR.DB"}));
+    }
+
     void uninstallWithoutGroup()
     {
         Fixture fx;
