@@ -51,10 +51,8 @@ TFormCopy::TFormCopy(QWidget *parent)
     QFont title = Label5->font();
     title.setBold(true);
     Label5->setFont(title);
-    // Long paths break at the slashes, not past the window's edge.
     Label2->setTextFormat(Qt::PlainText);
     Label4->setTextFormat(Qt::PlainText);
-    Label4->setWordWrap(true);
     Label4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     Gauge1->setObjectName(QStringLiteral("Gauge1"));
@@ -82,6 +80,17 @@ void TFormCopy::keyPressEvent(QKeyEvent *event)
     if (event->key() == Qt::Key_Escape)
         return;
     QDialog::keyPressEvent(event);
+}
+
+void TFormCopy::showPaths(const QString &source, const QString &target)
+{
+    // A path too long for its label loses its middle, never its file name;
+    // the whole path stays in the tooltip.
+    for (const auto &[label, path] : {std::pair{Label2, source}, std::pair{Label4, target}}) {
+        const QFontMetrics metrics(label->font());
+        label->setText(metrics.elidedText(path, Qt::ElideMiddle, label->width()));
+        label->setToolTip(path);
+    }
 }
 
 bool TFormCopy::makeFolders(const QString &target)
@@ -124,8 +133,7 @@ void TFormCopy::Timer1Timer()
         const TInstallFile &file = InstallFiles[size_t(i)];
         const QString source = SourceDir + QLatin1String(file.Source);
         const QString target = QDir::cleanPath(TargetDir + QLatin1String(file.Target));
-        Label2->setText(source);
-        Label4->setText(target);
+        showPaths(source, target);
         QApplication::processEvents();
 
         bool copy = false;

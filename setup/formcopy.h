@@ -28,6 +28,8 @@ public:
     QTimer *Timer1;
 
     void Timer1Timer();
+    // Shows the paths of the file being copied.
+    void showPaths(const QString &source, const QString &target);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -339,8 +339,11 @@ private slots:
         TFormCopy copy;
         copy.Timer1->stop();
         copy.Image1 = TFormMain::Gradient(427, 147);
-        copy.Label2->setText(fx.disk + "our.db_");
-        copy.Label4->setText(TargetDir + "OUR.DB");
+        copy.showPaths(fx.disk + "a_long_folder_name_without_any_blank_in_it_at_all/our.db_", TargetDir + "OUR.DB");
+        QVERIFY(copy.Label2->text().endsWith("our.db_"));
+        for (QLabel *label : {copy.Label2, copy.Label4})
+            QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
+        QCOMPARE(copy.Label4->toolTip(), TargetDir + "OUR.DB");
         copy.Gauge1->MaxValue = 10;
         copy.Gauge1->SetProgress(4);
         grab(copy, QStringLiteral("setup-copy"));
