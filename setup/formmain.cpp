@@ -178,7 +178,7 @@ void TFormMain::install()
     if (!chooseFolder(created))
         return notInstalled();
 
-    if (!StartLog(created)) {
+    if (!StartLog()) {
         ShowMessage(QStringLiteral("Cannot write into ") + TargetDir);
         if (created)
             QDir().rmdir(QDir::cleanPath(TargetDir));

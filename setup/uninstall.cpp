@@ -96,8 +96,7 @@ void Uninstall(const QString &folder)
     std::sort(dirs.begin(), dirs.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
     for (const QString &dir : dirs)
         QDir(folder).rmdir(dir);  // only when empty
-    if (log.FolderCreated)
-        QDir().rmdir(QDir::cleanPath(folder));
+    QDir().rmdir(QDir::cleanPath(folder));  // only when empty
 }
 
 } // namespace setupvx

@@ -106,8 +106,6 @@ UninstallLog::ReadResult UninstallLog::Read(const QString &path, UninstallLog &l
     log = UninstallLog{};
     if (const auto it = keys.find(QStringLiteral("GROUP")); it != keys.end())
         log.Group = it->second;
-    if (const auto it = keys.find(QStringLiteral("FOLDER")); it != keys.end())
-        log.FolderCreated = it->second == QLatin1String("created");
     if (const auto it = keys.find(QStringLiteral("DIRECTORY")); it != keys.end())
         log.Directory = it->second;
     if (const auto it = keys.find(QStringLiteral("MENU")); it != keys.end())
@@ -123,8 +121,6 @@ bool UninstallLog::Write(const QString &path) const
     QString text = QStringLiteral("[]\n");
     text += QStringLiteral("GROUP=") + EscapeLogValue(Group) + QLatin1Char('\n');
     text += ProductKey + QLatin1Char('=') + ProductName + QLatin1Char('\n');
-    if (FolderCreated)
-        text += QStringLiteral("FOLDER=created\n");
     writeList(text, QStringLiteral("DIR"), Dirs);
     writeList(text, QStringLiteral("FILE"), Files);
     if (!Directory.isEmpty())
@@ -174,15 +170,13 @@ bool WriteGroupToLog(const QString &name)
     return SaveCurrentLog();
 }
 
-bool StartLog(bool folderCreated)
+bool StartLog()
 {
     UninstallLog log;
-    log.FolderCreated = folderCreated;
     // Installing again into the same folder: the menu files and folders an
     // earlier install made there are still ours to remove.
     UninstallLog earlier;
     if (UninstallLog::Read(CurrentLogPath(), earlier) == UninstallLog::ReadResult::Ok) {
-        log.FolderCreated = folderCreated || earlier.FolderCreated;
         log.Dirs = earlier.Dirs;
         log.Entries = earlier.Entries;
         log.Directory = earlier.Directory;

@@ -7,8 +7,7 @@
 // is the group's name (empty without icons); PRODUCT marks a log written by
 // this setup; the numbered keys list what was created: FILEn and DIRn inside
 // the installation folder (relative names), ENTRYn, DIRECTORY and MENU the
-// menu files by their plain names, FOLDER=created when the installation
-// folder itself was made by the setup.
+// menu files by their plain names.
 
 #include <QString>
 #include <QStringList>
@@ -19,7 +18,6 @@ inline constexpr char UninstallLogName[] = "uninstal.log";
 
 struct UninstallLog {
     QString Group;
-    bool FolderCreated = false;
     QStringList Dirs;     // subfolders made inside the installation folder
     QStringList Files;    // files copied into it
     QStringList Entries;  // menu entries (.desktop)
@@ -42,7 +40,7 @@ QString CurrentLogPath();
 bool WriteGroupToLog(const QString &name);
 // Starts a new log for TargetDir and writes it; the menu files and folders
 // recorded by an earlier install into that folder stay recorded.
-bool StartLog(bool folderCreated);
+bool StartLog();
 bool SaveCurrentLog();
 
 // Value escaping of the log: backslash, line feed and carriage return.

@@ -158,7 +158,6 @@ private slots:
 
         const UninstallLog log = readLog(target);
         QCOMPARE(log.Group, QStringLiteral("Vobrenix"));
-        QVERIFY(log.FolderCreated);
         QCOMPARE(log.Files.size(), InstallFileCount);
         QCOMPARE(log.Dirs, QStringList({"help", "help/en"}) << "help/ru");
 
@@ -238,7 +237,6 @@ private slots:
         // uninstaller keeps it, and the folder with it.
         const UninstallLog log = readLog(target);
         QCOMPARE(log.Files.contains("OUR.DB"), tablesReplaced);
-        QVERIFY(!log.FolderCreated);
         Uninstall(target);
         QStringList kept{"notes.txt"};
         if (!tablesReplaced) {
@@ -584,7 +582,6 @@ private slots:
         const UninstallLog log = readLog(target);
         QCOMPARE(log.Group, QString());
         QCOMPARE(log.Entries.size(), 3);
-        QVERIFY(log.FolderCreated);
 
         fx.on(QStringLiteral("Are you sure"), mbYes);
         runSetup(target + QStringLiteral("setup_vx"), {QStringLiteral("UNINSTALL")});

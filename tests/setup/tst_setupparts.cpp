@@ -130,7 +130,6 @@ private slots:
         Fixture fx;
         UninstallLog log;
         log.Group = QStringLiteral("a\\b\nc\r=[x] \"q\" Химия ");
-        log.FolderCreated = true;
         log.Files = {"vobrenix", "help/en/index.html", "odd = name"};
         log.Dirs = {"help"};
         log.Entries = {"vobrenix-1-program.desktop"};
@@ -144,7 +143,6 @@ private slots:
         QCOMPARE(back.Dirs, log.Dirs);
         QCOMPARE(back.Entries, log.Entries);
         QCOMPARE(back.Menu, log.Menu);
-        QVERIFY(back.FolderCreated);
         // The group stands on one line of the file.
         QVERIFY(readAll(path).contains("GROUP=a\\\\b\\nc\\r=[x]"));
 
