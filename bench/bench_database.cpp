@@ -13,12 +13,13 @@
 #include "engine/mendun.h"
 #include "engine/schema.h"
 #include "engine/settings.h"
+#include "platform/messagebox.h"
 #include "platform/table.h"
+#include "common/fixture.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -27,26 +28,11 @@ namespace {
 
 constexpr int CompoundCount = 50000;
 
-void FillTables(const QString &folder)
+// OUR.DB of the fixture folder filled with generated hydrated salts.
+void FillCompounds()
 {
-    vx::CreateMendelevDB(folder);
-    vx::CreateConfigDB(folder);
-    vx::CreateOurDB(folder);
-    vx::Table m;
-    m.setDatabaseName(folder);
-    m.setTableName(vx::MendelevDBName);
-    m.Open();
-    m.StartTransaction();
-    for (int z = 1; z <= 110; ++z) {
-        m.Insert();
-        m.FieldByName("Number").setAsInteger(z);
-        m.FieldByName("Element").setAsString(QStringLiteral("E%1").arg(z));
-        m.FieldByName("Mass").setAsFloat(2.0 * z);
-        m.Post();
-    }
-    m.Commit();
     vx::Table t;
-    t.setDatabaseName(folder);
+    t.setDatabaseName(vx::DBPath);
     t.setTableName(vx::OurDBName);
     t.Open();
     t.StartTransaction();
@@ -101,7 +87,8 @@ void BM_InsertRecord(benchmark::State &state)
     vx::TBaseDlg dlg;
     dlg.show();
     QCoreApplication::processEvents();
-    int n = 0;
+    // Names stay unique over every run the library makes of this function.
+    static int n = 0;
     for (auto _ : state) {
         dlg.InsBtnClick();
         dlg.GridModel->setData(dlg.GridModel->index(dlg.GridModel->CurrentRow(), 0),
@@ -138,12 +125,13 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir folder;
     vx::InitMendUn();
     vx::InitCommon();
-    FillTables(folder.path());
-    vx::DBPath = folder.path();
-    vx::MendDBPath = folder.path();
+    // Small tables of round masses in a folder of their own; DBPath points there.
+    vx::test::Fixture fixture;
+    FillCompounds();
+    // A box must never wait for an answer here.
+    vx::SetMessageBoxHook([](const vx::MessageRequest &) { return int(vx::mrOk); });
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

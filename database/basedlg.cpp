@@ -25,20 +25,13 @@ TBaseDlg *BaseDlg = nullptr;
 TBaseDlg::TBaseDlg(QWidget *parent) : TCompositionEditor(0, parent)
 {
     setObjectName(QStringLiteral("BaseDlg"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setProperty("helpContext", HelpDatabase);
-    setFont(ToQFont(MainFont));
     DBGrid1 = new TDBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setProperty("helpContext", HelpDatabase);
     QFont title(SubstituteFontFamily(QStringLiteral("System")));
     title.setPixelSize(13);
     DBGrid1->horizontalHeader()->setFont(title);
-    Bevel1 = new QFrame(this);
-    Bevel1->setObjectName(QStringLiteral("Bevel1"));
-    Bevel1->setFrameShape(QFrame::Box);
-    Bevel1->setFrameShadow(QFrame::Sunken);
-    Bevel1->lower();
+    Bevel1 = MakeBevel();
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setAlignment(Qt::AlignCenter);
@@ -69,19 +62,7 @@ TBaseDlg::TBaseDlg(QWidget *parent) : TCompositionEditor(0, parent)
         if (w != DBGrid1)
             w->move(w->x(), w->y() + shift);
 
-    QWidget *prev = DBGrid1;
-    for (int i = 0; i < 8; ++i) {
-        setTabOrder(prev, MendEdits[size_t(i)]);
-        setTabOrder(MendEdits[size_t(i)], CountEdits[size_t(i)]);
-        prev = CountEdits[size_t(i)];
-    }
-    for (QWidget *w : {static_cast<QWidget *>(OKBtn), static_cast<QWidget *>(CancelBtn), static_cast<QWidget *>(HelpBtn),
-                       static_cast<QWidget *>(InsBtn), static_cast<QWidget *>(DelBtn), static_cast<QWidget *>(BitBtn1),
-                       static_cast<QWidget *>(BitBtn3), static_cast<QWidget *>(BitBtn2),
-                       static_cast<QWidget *>(MassEdit)}) {
-        setTabOrder(prev, w);
-        prev = w;
-    }
+    SetTabOrder(DBGrid1, {OKBtn, CancelBtn, HelpBtn, InsBtn, DelBtn, BitBtn1, BitBtn3, BitBtn2, MassEdit});
 
     OpenTables();
     connect(Table1, &Table::beforePost, this, &TBaseDlg::DataSource1UpdateData);

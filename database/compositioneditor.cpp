@@ -5,6 +5,7 @@
 #include "database/formsolvate.h"
 #include "database/mnozdlg.h"
 #include "engine/compounds.h"
+#include "engine/fonts.h"
 #include "engine/helpcontext.h"
 #include "engine/helpers.h"
 #include "engine/opentable.h"
@@ -15,6 +16,7 @@
 #include "platform/table.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QPointer>
@@ -25,6 +27,9 @@ namespace vx {
 TCompositionEditor::TCompositionEditor(int countNameOffset, QWidget *parent)
     : QDialog(parent), m_countNameOffset(countNameOffset)
 {
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setProperty("helpContext", HelpDatabase);
+    setFont(ToQFont(MainFont));
     Table1 = new Table(this);
     Table1->setObjectName(QStringLiteral("Table1"));
     TM = new Table(this);
@@ -93,6 +98,30 @@ QPushButton *TCompositionEditor::MakeButton(const char *name, const QString &tex
     b->setAutoDefault(false);
     b->setProperty("helpContext", HelpDatabase);
     return b;
+}
+
+QFrame *TCompositionEditor::MakeBevel()
+{
+    auto *bevel = new QFrame(this);
+    bevel->setObjectName(QStringLiteral("Bevel1"));
+    bevel->setFrameShape(QFrame::Box);
+    bevel->setFrameShadow(QFrame::Sunken);
+    bevel->lower();
+    return bevel;
+}
+
+void TCompositionEditor::SetTabOrder(QWidget *first, std::initializer_list<QWidget *> after)
+{
+    QWidget *prev = first;
+    for (size_t i = 0; i < 8; ++i) {
+        setTabOrder(prev, MendEdits[i]);
+        setTabOrder(MendEdits[i], CountEdits[i]);
+        prev = CountEdits[i];
+    }
+    for (QWidget *w : after) {
+        setTabOrder(prev, w);
+        prev = w;
+    }
 }
 
 void TCompositionEditor::ShowDatabaseError(const DatabaseError &error)

@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -99,6 +100,11 @@ protected:
     void ShowDatabaseError(const class DatabaseError &error);
     // A push button of the window with the window's help context.
     QPushButton *MakeButton(const char *name, const QString &text);
+    // The sunken frame `Bevel1` behind the controls it groups.
+    QFrame *MakeBevel();
+    // Tab order: `first`, the slots (each element edit before its count
+    // edit), then `after` in order.
+    void SetTabOrder(QWidget *first, std::initializer_list<QWidget *> after);
 
 private:
     int m_countNameOffset;

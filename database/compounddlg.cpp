@@ -23,14 +23,7 @@ QString NewCompoundName;
 TCompoundDlg::TCompoundDlg(QWidget *parent) : TCompositionEditor(1, parent)
 {
     setObjectName(QStringLiteral("CompoundDlg"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setProperty("helpContext", HelpDatabase);
-    setFont(ToQFont(MainFont));
-    Bevel1 = new QFrame(this);
-    Bevel1->setObjectName(QStringLiteral("Bevel1"));
-    Bevel1->setFrameShape(QFrame::Box);
-    Bevel1->setFrameShadow(QFrame::Sunken);
-    Bevel1->lower();
+    Bevel1 = MakeBevel();
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -67,18 +60,7 @@ TCompoundDlg::TCompoundDlg(QWidget *parent) : TCompositionEditor(1, parent)
     HelpBtn->setGeometry(604 / 2 + 58, buttonsTop, 92, row + 4);
     setFixedHeight(std::max(215, buttonsTop + row + 12));
 
-    QWidget *prev = DBEdit1;
-    for (int i = 0; i < 8; ++i) {
-        setTabOrder(prev, MendEdits[size_t(i)]);
-        setTabOrder(MendEdits[size_t(i)], CountEdits[size_t(i)]);
-        prev = CountEdits[size_t(i)];
-    }
-    for (QWidget *w : {static_cast<QWidget *>(OKBtn), static_cast<QWidget *>(CancelBtn), static_cast<QWidget *>(HelpBtn),
-                       static_cast<QWidget *>(BitBtn1), static_cast<QWidget *>(BitBtn3), static_cast<QWidget *>(BitBtn2),
-                       static_cast<QWidget *>(MassEdit)}) {
-        setTabOrder(prev, w);
-        prev = w;
-    }
+    SetTabOrder(DBEdit1, {OKBtn, CancelBtn, HelpBtn, BitBtn1, BitBtn3, BitBtn2, MassEdit});
 
     OpenTables();
     Table1->Insert();

@@ -31,6 +31,7 @@ void TCompoundGridModel::Reload()
     beginResetModel();
     m_ids = m_table->Active() ? m_table->RowIdsInOrder() : QVector<qint64>();
     m_names.clear();
+    m_rowOfIdFor = -1;
     m_insertRow = -1;
     if (m_table->Active() && m_table->state() == Table::State::Insert) {
         const int at = int(m_ids.indexOf(m_table->RowId()));
@@ -65,8 +66,13 @@ int TCompoundGridModel::CurrentRow() const
         return -1;
     if (m_insertRow >= 0)
         return m_insertRow;
-    const int at = int(m_ids.indexOf(m_table->RowId()));
-    return at;
+    // Asked for every shown cell: the row of the last record asked for is kept.
+    const qint64 id = m_table->RowId();
+    if (id != m_rowOfIdFor) {
+        m_rowOfIdFor = id;
+        m_rowOfId = int(m_ids.indexOf(id));
+    }
+    return m_rowOfId;
 }
 
 QVariant TCompoundGridModel::data(const QModelIndex &index, int role) const

@@ -47,6 +47,8 @@ private:
     QString m_nameBefore;
     bool m_postWasInsert = false;
     int m_shownCurrent = -1;
+    mutable qint64 m_rowOfIdFor = -1;
+    mutable int m_rowOfId = -1;
 };
 
 // Draws a name as chemical text on the cell's background.

@@ -154,13 +154,7 @@ void TFormSolvate::FormCreate()
     // The list as created holds the Russian names; the language comes later.
     CB_Method->addItems(SolvateMethodNames(1));
     CB_Method->setCurrentIndex(-1);
-    Label1->setText(QStringLiteral("Вещество"));
-    Label2->setText(QStringLiteral("Растворитель"));
-    Label3->setText(QStringLiteral("Способ выражения концентрации"));
-    LabelDensity1->setText(QStringLiteral("Плотность раствора"));
-    LabelDensity2->setText(QStringLiteral("г/см"));
-    LabelEq->setText(QStringLiteral("Эквивалентов на моль"));
-    setWindowTitle(QStringLiteral("Создание записи о растворе"));
+    SetTexts(1);
     LayOut();
     for (Table *t : {Table1, TM, TConf}) {
         t->setDatabaseName(DBPath);
@@ -373,7 +367,17 @@ QString TFormSolvate::GetSolvName()
 
 void TFormSolvate::SetLanguage()
 {
-    if (Language == 1) {
+    if (!SetTexts(Language))
+        return;
+    const int i = CB_Method->currentIndex();
+    CB_Method->clear();
+    CB_Method->addItems(SolvateMethodNames(Language));
+    CB_Method->setCurrentIndex(i);
+}
+
+bool TFormSolvate::SetTexts(int language)
+{
+    if (language == 1) {
         setWindowTitle(QStringLiteral("Создание записи о растворе"));
         Label1->setText(QStringLiteral("Вещество"));
         Label2->setText(QStringLiteral("Растворитель"));
@@ -381,7 +385,7 @@ void TFormSolvate::SetLanguage()
         LabelDensity1->setText(QStringLiteral("Плотность раствора"));
         LabelDensity2->setText(QStringLiteral("г/см"));
         LabelEq->setText(QStringLiteral("Эквивалентов на моль"));
-    } else if (Language == 2) {
+    } else if (language == 2) {
         setWindowTitle(QStringLiteral("Creating a solution record"));
         Label1->setText(QStringLiteral("Solute"));
         Label2->setText(QStringLiteral("Solvent"));
@@ -390,12 +394,9 @@ void TFormSolvate::SetLanguage()
         LabelDensity2->setText(QStringLiteral("g/cm"));
         LabelEq->setText(QStringLiteral("Number of equivalents in mole"));
     } else {
-        return;
+        return false;
     }
-    const int i = CB_Method->currentIndex();
-    CB_Method->clear();
-    CB_Method->addItems(SolvateMethodNames(Language));
-    CB_Method->setCurrentIndex(i);
+    return true;
 }
 
 void TFormSolvate::FormActivate()

@@ -76,6 +76,8 @@ protected:
 
 private:
     void LayOut();
+    // The captions of a language; false (nothing changed) for another value.
+    bool SetTexts(int language);
     void CheckElementCount();
     QStringListModel *m_solutes = nullptr;
     QStringListModel *m_solvents = nullptr;
