@@ -113,7 +113,6 @@ void TBaseDlg::GridRowChosen(const QModelIndex &current, const QModelIndex &prev
     if (id <= 0 || (id == Table1->RowId() && Table1->state() != Table::State::Insert))
         return;
     try {
-        DBGrid1->CommitEditor();
         CommitEdits();
         Table1->GotoRowId(id);
     } catch (const DatabaseError &e) {
@@ -125,9 +124,10 @@ void TBaseDlg::GridRowChosen(const QModelIndex &current, const QModelIndex &prev
     DBGrid1->ShowCursorRow();
 }
 
+void TBaseDlg::CommitName() { DBGrid1->CommitEditor(); }
+
 void TBaseDlg::DataSource1UpdateData()
 {
-    DBGrid1->CommitEditor();
     if (!PrepareRecordForPost())
         Table1->Delete();
 }
@@ -135,7 +135,6 @@ void TBaseDlg::DataSource1UpdateData()
 void TBaseDlg::OKBtnClick()
 {
     try {
-        DBGrid1->CommitEditor();
         CommitEdits();
         const Table::State st = Table1->state();
         if (st == Table::State::Edit || st == Table::State::Insert)
@@ -150,7 +149,6 @@ void TBaseDlg::OKBtnClick()
 
 void TBaseDlg::InsBtnClick()
 {
-    DBGrid1->CommitEditor();
     CommitEdits();
     Table1->Insert();
     DBGrid1->setFocus();

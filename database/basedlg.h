@@ -41,6 +41,7 @@ protected:
     bool WizardNeedsNewRecord() override;
     void StartNewRecord() override;
     bool DivideFocusesEdit() const override { return true; }
+    void CommitName() override;
 
 private:
     void GridRowChosen(const QModelIndex &current, const QModelIndex &previous);

@@ -259,6 +259,7 @@ void TCompositionEditor::WriteSlots(const TSlots &s)
 
 void TCompositionEditor::CommitEdits()
 {
+    CommitName();
     for (TDBEdit *k : CountEdits)
         k->UpdateRecord();
 }
@@ -313,6 +314,7 @@ void TCompositionEditor::MassChange()
 
 void TCompositionEditor::BitBtn1Click()
 {
+    CommitEdits();
     VerifyComp();
     QString s;
     for (int i = 1; i <= 8; ++i)
@@ -324,6 +326,7 @@ void TCompositionEditor::BitBtn1Click()
 
 bool TCompositionEditor::BitBtn3Click()
 {
+    CommitEdits();
     TComposition c;
     if (!ParseFormula(Table1->FieldByName(QStringLiteral("Name")).AsString(), c)) {
         Beep(BeepSound::Question);
@@ -357,7 +360,7 @@ void TCompositionEditor::DBEditDblClick(TDBEdit *sender)
     if (!sender || !Table1->Active())
         return;
     Guarded([this, sender] {
-        sender->UpdateRecord();
+        CommitEdits();
         const double v = Table1->FieldByName(sender->DataField()).AsFloat();
         if (!(v > 0))
             return;
@@ -382,6 +385,7 @@ void TCompositionEditor::DBEditDblClick(TDBEdit *sender)
 
 void TCompositionEditor::SolvateBtnClick()
 {
+    CommitEdits();
     if (!FormSolvate)
         FormSolvate = new TFormSolvate;
     FormSolvate->SetItems();
@@ -417,6 +421,16 @@ void TCompositionEditor::SolvateBtnClick()
 bool TCompositionEditor::PrepareRecordForPost()
 {
     CommitEdits();
+    // A symbol of no element is refused, not dropped from the record.
+    for (TDBMendEdit *e : MendEdits) {
+        if (e->NumElem() >= 0)
+            continue;
+        Beep(BeepSound::Question);
+        e->setFocus();
+        throw DatabaseError((Language == 2 ? QStringLiteral("Unknown element symbol: ")
+                                           : QStringLiteral("Неизвестный символ элемента: "))
+                            + e->text());
+    }
     VerifyComp();
     Field &name = Table1->FieldByName(QStringLiteral("Name"));
     if (EmptyComp() && !name.AsString().isEmpty()) {

@@ -71,7 +71,8 @@ public:
     void WriteSlots(const TSlots &s);
     // Table1 into edit mode unless it is editing or inserting already.
     void EnsureEditing();
-    // The pending texts of the count edits go into their fields.
+    // The pending texts of the window's edits (the count edits, and the name
+    // where the window has its own edit for it) go into their fields.
     void CommitEdits();
     // The rules before a record is stored: slots made consistent, the
     // composition parsed from a name given alone, a name composed from a
@@ -95,6 +96,8 @@ protected:
     void OpenTables();
     // The divide dialog opens with its edit focused (the database window).
     virtual bool DivideFocusesEdit() const { return false; }
+    // The window's own edit of the name commits its text.
+    virtual void CommitName() {}
     // Runs an event handler; a database error shows in an error box.
     void Guarded(const std::function<void()> &handler);
     void ShowDatabaseError(const class DatabaseError &error);

@@ -87,6 +87,8 @@ void TCompoundDlg::showEvent(QShowEvent *event)
     DBEdit1->setFocus();
 }
 
+void TCompoundDlg::CommitName() { DBEdit1->UpdateRecord(); }
+
 void TCompoundDlg::DBEdit1Change()
 {
     Image1->setFont(ToQFont(MainFont));
@@ -106,7 +108,6 @@ void TCompoundDlg::DBEdit1Change()
 void TCompoundDlg::OKBtnClick()
 {
     try {
-        DBEdit1->UpdateRecord();
         if (!PrepareRecordForPost()) {
             Table1->Cancel();
             done(mrCancel);

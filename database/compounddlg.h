@@ -29,6 +29,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void CommitName() override;
 };
 
 extern TCompoundDlg *CompoundDlg;

@@ -282,6 +282,11 @@ private slots:
             QVERIFY(dlg.isVisible());
         }
         typeInto(dlg.EditByNum(1), "1");
+        typeInto(dlg.MendEditByNum(2), "Kl");
+        QTest::mouseClick(dlg.OKBtn, Qt::LeftButton);
+        QVERIFY(dlg.isVisible());
+        QVERIFY(!stored("KCl").found);
+        typeInto(dlg.MendEditByNum(2), "");
         QTest::mouseClick(dlg.OKBtn, Qt::LeftButton);
         QCOMPARE(dlg.result(), int(mrOk));
         QCOMPARE(NewCompoundName, QString("KCl"));
@@ -597,10 +602,22 @@ private slots:
         QCOMPARE(dlg.MendEditByNum(1)->NumElem(), -1);
         dlg.EditByNum(4)->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(dlg.MendEditByNum(1)));
+        // Neither OK nor a move stores the record without that element.
+        const Stored before = stored("CO");
+        QTest::mouseClick(dlg.OKBtn, Qt::LeftButton);
+        QVERIFY(dlg.isVisible());
+        clickRow(dlg, "NaCl");
+        QCOMPARE(dlg.Table1->FieldByName("Name").AsString(), QString("CO"));
+        QCOMPARE(boxes.size(), 2);
+        QCOMPARE(boxes[0].text, QString("Неизвестный символ элемента: Xx."));
+        QCOMPARE(stored("CO").parts, before.parts);
         // Cancel may always be reached.
+        QApplication::processEvents();
         dlg.CancelBtn->setFocus();
         QApplication::processEvents();
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(dlg.CancelBtn));
+        QTest::mouseClick(dlg.CancelBtn, Qt::LeftButton);
+        QCOMPARE(stored("CO").parts, before.parts);
     }
 
     // ---- divide dialog ------------------------------------------------------
