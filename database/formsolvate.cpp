@@ -1,5 +1,6 @@
 #include "database/formsolvate.h"
 
+#include "controls/compoundcombolist.h"
 #include "database/solvatemath.h"
 #include "engine/compounds.h"
 #include "engine/helpers.h"
@@ -266,11 +267,8 @@ void TFormSolvate::SetItems()
         names.append(Table1->FieldByName(QStringLiteral("Name")).AsString());
         Table1->Next();
     }
-    // Ascending without regard to case; equal names keep a fixed order.
-    std::stable_sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
-        const int c = a.compare(b, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a < b;
-    });
+    // Ascending without regard to case, as the main window's lists.
+    names = CompoundList::SortedNames(names);
     m_solutes->setStringList(names);
     CB_Substantion->setCurrentIndex(IndexOfName(names, solute));
     m_solvents->setStringList(names);

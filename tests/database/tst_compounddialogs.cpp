@@ -755,6 +755,48 @@ private slots:
         QCOMPARE(stored("Чистый NaCl").parts, (Parts{{11, 1}, {17, 1}}));
     }
 
+    void cancelAfterTheToolsStoresNothing()
+    {
+        const int before = stored("H2O").count;
+        TCompoundDlg dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        onModal([](QWidget *w) {
+            auto *f = qobject_cast<TFormSolvate *>(w);
+            if (!f) {
+                w->close();
+                return;
+            }
+            f->CB_Substantion->setCurrentIndex(f->CB_Substantion->findText("NaCl"));
+            f->CB_Method->setCurrentIndex(0);
+            typeInto(f->EditMain, "0.5");
+            QTest::mouseClick(f->OKBtn, Qt::LeftButton);
+        });
+        QTest::mouseClick(dlg.BitBtn2, Qt::LeftButton);
+        QCOMPARE(dlg.EditByNum(1)->text(), QString("0.5"));
+        // A count of 0 offers nothing to divide by: no dialog opens.
+        bool divideOpened = false;
+        QTimer::singleShot(0, [&divideOpened] {
+            if (QWidget *w = QApplication::activeModalWidget()) {
+                divideOpened = true;
+                w->close();
+            }
+        });
+        QTest::mouseDClick(dlg.EditByNum(6), Qt::LeftButton);
+        QApplication::processEvents();
+        QVERIFY(!divideOpened);
+        onModal([](QWidget *w) {
+            if (auto *m = qobject_cast<TMnozDlg *>(w))
+                QTest::mouseClick(m->OKBtn, Qt::LeftButton);
+            else
+                w->close();
+        });
+        QTest::mouseDClick(dlg.EditByNum(1), Qt::LeftButton);
+        QCOMPARE(dlg.EditByNum(1)->text(), QString("1"));
+        QTest::mouseClick(dlg.CancelBtn, Qt::LeftButton);
+        QCOMPARE(stored("H2O").count, before);
+    }
+
     void wizardChecksAndSelections()
     {
         fx->addCompound("ABCDE", {{3, 1}, {4, 1}, {5, 1}, {9, 1}, {10, 1}});
