@@ -24,6 +24,8 @@ TBaseDlg *BaseDlg = nullptr;
 
 TBaseDlg::TBaseDlg(QWidget *parent) : TCompositionEditor(0, parent)
 {
+    // The instance is known while the window is being built.
+    BaseDlg = this;
     setObjectName(QStringLiteral("BaseDlg"));
     DBGrid1 = new TDBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -98,6 +100,8 @@ TBaseDlg::TBaseDlg(QWidget *parent) : TCompositionEditor(0, parent)
 
 TBaseDlg::~TBaseDlg()
 {
+    if (BaseDlg == this)
+        BaseDlg = nullptr;
     qApp->removeEventFilter(this);
     disconnect(Table1, nullptr, this, nullptr);
     Table1->Cancel();
@@ -234,9 +238,7 @@ void TBaseDlg::SetLanguage()
 void ExecuteBaseDlg(QWidget *parent)
 {
     auto *dlg = new TBaseDlg(parent);
-    BaseDlg = dlg;
     dlg->exec();
-    BaseDlg = nullptr;
     delete dlg;
 }
 

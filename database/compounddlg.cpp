@@ -22,6 +22,8 @@ QString NewCompoundName;
 
 TCompoundDlg::TCompoundDlg(QWidget *parent) : TCompositionEditor(1, parent)
 {
+    // The instance is known while the window is being built.
+    CompoundDlg = this;
     setObjectName(QStringLiteral("CompoundDlg"));
     Bevel1 = MakeBevel();
     Label1 = new QLabel(this);
@@ -74,6 +76,8 @@ TCompoundDlg::TCompoundDlg(QWidget *parent) : TCompositionEditor(1, parent)
 
 TCompoundDlg::~TCompoundDlg()
 {
+    if (CompoundDlg == this)
+        CompoundDlg = nullptr;
     // Closing never stores what is still being inserted.
     Table1->Cancel();
     Table1->Close();
@@ -138,9 +142,7 @@ void TCompoundDlg::SetLanguage()
 bool ExecuteCompoundDlg(QWidget *parent)
 {
     auto *dlg = new TCompoundDlg(parent);
-    CompoundDlg = dlg;
     const int result = dlg->exec();
-    CompoundDlg = nullptr;
     delete dlg;
     return result == mrOk;
 }
