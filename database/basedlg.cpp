@@ -57,9 +57,12 @@ TBaseDlg::TBaseDlg(QWidget *parent) : TCompositionEditor(0, parent)
         b->setGeometry(x, buttonsTop, 110, row + 4);
         x += 118;
     }
-    setFixedHeight(std::max(413, buttonsTop + row + 12));
-    DBGrid1->resize(596, height() - (buttonsTop + row + 12) + 180);
-    const int shift = DBGrid1->height() - 180;
+    // The grid takes what the designed height leaves over; everything under
+    // it moves down by as much.
+    const int needed = buttonsTop + row + 12;
+    setFixedHeight(std::max(413, needed));
+    const int shift = height() - needed;
+    DBGrid1->resize(596, DBGrid1->height() + shift);
     for (QWidget *w : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         if (w != DBGrid1)
             w->move(w->x(), w->y() + shift);
@@ -71,28 +74,14 @@ TBaseDlg::TBaseDlg(QWidget *parent) : TCompositionEditor(0, parent)
     GridModel = new TCompoundGridModel(Table1, this);
     DBGrid1->setModel(GridModel);
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, &TBaseDlg::GridRowChosen);
-    // A model reset (the order read again after a post) puts the current
-    // row back on the table's cursor.
-    connect(GridModel, &QAbstractItemModel::modelReset, this, [this] {
-        QScopedValueRollback<bool> syncing(m_syncing, true);
-        DBGrid1->ShowCursorRow();
-    });
-    connect(GridModel, &QAbstractItemModel::rowsInserted, this, [this] {
-        QScopedValueRollback<bool> syncing(m_syncing, true);
-        DBGrid1->ShowCursorRow();
-    });
-    connect(GridModel, &QAbstractItemModel::rowsRemoved, this, [this] {
-        QScopedValueRollback<bool> syncing(m_syncing, true);
-        DBGrid1->ShowCursorRow();
-    });
-    connect(Table1, &Table::recordChanged, this, [this] {
-        QScopedValueRollback<bool> syncing(m_syncing, true);
-        DBGrid1->ShowCursorRow();
-    });
-    {
-        QScopedValueRollback<bool> syncing(m_syncing, true);
-        DBGrid1->ShowCursorRow();
-    }
+    // Whatever moves the table or changes the rows (the order read again
+    // after a post, a new or dropped record) puts the grid's current row
+    // back on the table's cursor.
+    connect(GridModel, &QAbstractItemModel::modelReset, this, &TBaseDlg::FollowCursor);
+    connect(GridModel, &QAbstractItemModel::rowsInserted, this, &TBaseDlg::FollowCursor);
+    connect(GridModel, &QAbstractItemModel::rowsRemoved, this, &TBaseDlg::FollowCursor);
+    connect(Table1, &Table::recordChanged, this, &TBaseDlg::FollowCursor);
+    FollowCursor();
     qApp->installEventFilter(this);
     SetLanguage();
     DBGrid1->setFocus();
@@ -109,7 +98,13 @@ TBaseDlg::~TBaseDlg()
     TM->Close();
 }
 
-void TBaseDlg::GridRowChosen(const QModelIndex &current, const QModelIndex &previous)
+void TBaseDlg::FollowCursor()
+{
+    QScopedValueRollback<bool> syncing(m_syncing, true);
+    DBGrid1->ShowCursorRow();
+}
+
+void TBaseDlg::GridRowChosen(const QModelIndex &current)
 {
     if (m_syncing || !current.isValid())
         return;
@@ -122,10 +117,8 @@ void TBaseDlg::GridRowChosen(const QModelIndex &current, const QModelIndex &prev
     } catch (const DatabaseError &e) {
         // The record that could not be stored stays current, for correction.
         ShowDatabaseError(e);
-        Q_UNUSED(previous);
     }
-    QScopedValueRollback<bool> syncing(m_syncing, true);
-    DBGrid1->ShowCursorRow();
+    FollowCursor();
 }
 
 void TBaseDlg::CommitName() { DBGrid1->CommitEditor(); }

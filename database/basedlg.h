@@ -44,7 +44,9 @@ protected:
     void CommitName() override;
 
 private:
-    void GridRowChosen(const QModelIndex &current, const QModelIndex &previous);
+    // The user chose another row: the table moves there (posting first).
+    void GridRowChosen(const QModelIndex &current);
+    void FollowCursor();
     bool m_syncing = false;
 };
 
