@@ -126,6 +126,27 @@ private slots:
         fx.reset();
     }
 
+    // The program writing the bound field in code shows at once; a write of
+    // another field leaves the edit alone.
+    void followsWritesOfItsField()
+    {
+        openOur();
+        bind();
+        QVERIFY(our->FindKey({"B carbon"}));
+        QCOMPARE(edit->text(), QString("C"));
+        our->Edit();
+        our->FieldByName("N1").setAsInteger(26);
+        QCOMPARE(edit->text(), QString("Fe"));
+        QCOMPARE(edit->NumElem(), 26);
+        our->FieldByName("N2").setAsInteger(8);
+        QCOMPARE(edit->text(), QString("Fe"));
+        our->FieldByName("N1").setAsInteger(0);
+        QCOMPARE(edit->text(), QString());
+        QCOMPARE(edit->NumElem(), 0);
+        our->Cancel();
+        QCOMPARE(edit->text(), QString("C"));
+    }
+
     void browsingChangesNothing()
     {
         openOur();
