@@ -694,7 +694,7 @@ void TFormJustOne::BuildItems()
 
     QStringList names;
     Table1->First();
-    while (!Table1->Eof() && !Table1->IsEmpty()) {
+    while (!Table1->Eof()) {
         names.append(Table1->FieldByName(QStringLiteral("Name")).AsString());
         Table1->Next();
     }
