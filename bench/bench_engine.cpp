@@ -1,5 +1,6 @@
 // Chemistry engine timings: parsing the starter compound list with molar
-// masses, and one full balance solve of a sixteen-line equation.
+// masses (from an array, and from MENDELEV.DB through a table component),
+// and one full balance solve of a sixteen-line equation.
 
 #include "engine/formula.h"
 #include "engine/gauss.h"
@@ -167,6 +168,37 @@ void BM_ParseStarterSet(benchmark::State &state)
                        .toStdString());
 }
 BENCHMARK(BM_ParseStarterSet)->Unit(benchmark::kMicrosecond);
+
+// The same with each molar mass read from MENDELEV.DB through a table
+// component, as the windows read it (one key search per element slot), all
+// in one read transaction.
+void BM_ParseStarterSetMassesFromTable(benchmark::State &state)
+{
+    bool fromFile = false;
+    const QStringList names = starterSet(&fromFile);
+    Table tm;
+    tm.setDatabaseName(MendDBPath);
+    tm.setTableName(MendelevDBName);
+    tm.setReadOnly(true);
+    tm.Open();
+    Field &number = tm.FieldByName(QStringLiteral("Number"));
+    Field &mass = tm.FieldByName(QStringLiteral("Mass"));
+    for (auto _ : state) {
+        ReadTransaction read{&tm};
+        double total = 0.0;
+        for (const QString &name : names) {
+            TComposition c;
+            if (!ParseFormula(name, c))
+                continue;
+            for (const auto &slot : c)
+                if (slot.Elem > 0 && tm.FindKey({slot.Elem}) && number.AsInteger() == slot.Elem)
+                    total += mass.AsFloat() * slot.Koeff;
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetItemsProcessed(state.iterations() * names.size());
+}
+BENCHMARK(BM_ParseStarterSetMassesFromTable)->Unit(benchmark::kMicrosecond);
 
 // Once the periodic-table picker exists, element lookups read its buttons
 // instead of the table.

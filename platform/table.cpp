@@ -81,6 +81,8 @@ QAtomicInt connectionCounter;
 // stops early reads little, more as the walk goes on.
 constexpr int FirstAheadBlock = 16;
 constexpr int LargestAheadBlock = 1024;
+// How many key searches a read-only table remembers before it starts anew.
+constexpr int LargestKeyMemo = 4096;
 
 // One write counter per file, shared by every table of this process that
 // has the file open.
@@ -511,6 +513,7 @@ void Table::Close()
     m_readOpen = false;
     m_readDepth = 0;
     dropAhead();
+    m_memo.clear();
     m_fileVersion.reset();
     delete m_q;
     m_q = nullptr;
@@ -636,6 +639,28 @@ bool Table::FindKey(const QVariantList &keyValues)
     autoPost();
     if (keyValues.isEmpty() || keyValues.size() > m_q->findByCount.size())
         throw DatabaseError(QStringLiteral("%1: wrong number of key values").arg(m_fileName));
+    // A read-only table remembers what its key searches found, for as long
+    // as no table of this process writes the file.
+    QString memoKey;
+    if (m_readOnly) {
+        if (m_memoVersion != m_fileVersion->load() || m_memo.size() >= LargestKeyMemo) {
+            m_memo.clear();
+            m_memoVersion = m_fileVersion->load();
+        }
+        for (const QVariant &v : keyValues)
+            memoKey += QString::number(v.typeId()) + QLatin1Char(':') + v.toString() + QChar(0);
+        const auto it = m_memo.constFind(memoKey);
+        if (it != m_memo.constEnd()) {
+            if (!it->found)
+                return false;
+            dropAhead();
+            m_rowId = it->rowId;
+            m_values = it->values;
+            m_eof = false;
+            emit recordChanged();
+            return true;
+        }
+    }
     QSqlQuery &q = *m_q->findByCount[keyValues.size() - 1];
     for (const QVariant &v : keyValues)
         q.addBindValue(v);
@@ -647,6 +672,8 @@ bool Table::FindKey(const QVariantList &keyValues)
         m_eof = false;
     }
     q.finish();
+    if (m_readOnly)
+        m_memo.insert(memoKey, found ? KeyMemo{true, m_rowId, m_values} : KeyMemo{false, 0, {}});
     if (found)
         emit recordChanged();
     return found;

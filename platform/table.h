@@ -4,6 +4,7 @@
 // finding by key, editing the current record and posting it, and conversions
 // between the field types.  Every value is bound, never pasted into SQL.
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSqlDatabase>
@@ -121,6 +122,8 @@ public:
     // Finds the first record, in index order, whose first index field equals
     // keyValues[0] (further values narrow on the following index fields).
     // On failure the cursor stays where it was and the result is false.
+    // A read-only table answers a search it made before from memory while
+    // no table of this process has written the file since.
     bool FindKey(const QVariantList &keyValues);
     // Re-reads the current record from the file.
     void Refresh();
@@ -221,6 +224,15 @@ private:
     bool m_aheadToEnd = false; // the buffer holds every record up to the last
     quint64 m_aheadVersion = 0;
     int m_aheadBlock = 0;      // records asked for by the next read-ahead
+    // What the key searches of a read-only table found, keyed by the key
+    // values; valid while the file's write count is m_memoVersion.
+    struct KeyMemo {
+        bool found;
+        qint64 rowId;
+        QVector<QVariant> values;
+    };
+    QHash<QString, KeyMemo> m_memo;
+    quint64 m_memoVersion = 0;
     // Counts the committed writes of every table of this process to the
     // same file; shared by all of them.
     std::shared_ptr<std::atomic<quint64>> m_fileVersion;

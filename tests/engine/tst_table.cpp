@@ -228,6 +228,54 @@ private slots:
         QCOMPARE(walkOn(walker), rest);
     }
 
+    void readOnlyKeySearchSeesWhatAnotherComponentPosted_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("foundB");
+        QTest::addColumn<QString>("recordOfB"); // which record the search for "b" finds
+        QTest::addColumn<bool>("foundC");
+        QTest::newRow("nothing written") << "" << true << "b" << false;
+        QTest::newRow("b deleted") << "delete b" << false << "" << false;
+        QTest::newRow("c added") << "insert c" << true << "b" << true;
+        QTest::newRow("b renamed c") << "rename b c" << false << "" << true;
+        QTest::newRow("a renamed b") << "rename a b" << true << "a" << false;
+    }
+
+    void readOnlyKeySearchSeesWhatAnotherComponentPosted()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, foundB);
+        QFETCH(QString, recordOfB);
+        QFETCH(bool, foundC);
+        Table writer, reader;
+        openOn(writer, OurDBName);
+        const int a = addNamed(writer, "a");
+        const int b = addNamed(writer, "b");
+        openOn(reader, OurDBName, true);
+        // Searched once before the change, found and not found.
+        QVERIFY(reader.FindKey({"b"}));
+        QVERIFY(!reader.FindKey({"c"}));
+        const QStringList words = change.split(' ', Qt::SkipEmptyParts);
+        if (!words.isEmpty()) {
+            if (words[0] == "insert") {
+                addNamed(writer, words[1]);
+            } else {
+                QVERIFY(writer.FindKey({words[1]}));
+                if (words[0] == "delete") {
+                    writer.Delete();
+                } else {
+                    writer.Edit();
+                    writer.FieldByName("Name").setAsString(words[2]);
+                    writer.Post();
+                }
+            }
+        }
+        QCOMPARE(reader.FindKey({"b"}), foundB);
+        if (foundB)
+            QCOMPARE(reader.FieldByName("ID").AsInteger(), recordOfB == "a" ? a : b);
+        QCOMPARE(reader.FindKey({"c"}), foundC);
+    }
+
     void walkAtItsEndSeesALaterRecord()
     {
         Table writer, walker;
