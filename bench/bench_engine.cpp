@@ -1,11 +1,13 @@
 // Chemistry engine timings: parsing the starter compound list with molar
 // masses (from an array, and from MENDELEV.DB through a table component),
-// and one full balance solve of a sixteen-line equation.
+// and one full balance solve of a sixteen-line equation; reading a settings
+// file of many keys.
 
 #include "engine/formula.h"
 #include "engine/gauss.h"
 #include "engine/mendun.h"
 #include "engine/schema.h"
+#include "engine/settings.h"
 #include "platform/table.h"
 
 #include <QCoreApplication>
@@ -253,6 +255,39 @@ void BM_ParseDeepNesting(benchmark::State &state)
 }
 BENCHMARK(BM_ParseDeepNesting)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
+// Reading a settings file of many keys (a damaged or hostile vobrenix.ini)
+// at start-up: the current layout's sections, each holding its share of
+// the keys, about 10 bytes a key.
+void BM_LoadSettingsManyKeys(benchmark::State &state)
+{
+    const int keys = int(state.range(0));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("vobrenix.ini"));
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly)) {
+            state.SkipWithError("cannot write the file");
+            return;
+        }
+        const char *const sections[] = {"Path", "MainFont", "GraphFont", "PrintFont", "WWW"};
+        QByteArray text;
+        for (int s = 0; s < 5; ++s) {
+            text += QByteArray("[") + sections[s] + "]\n";
+            for (int i = s; i < keys; i += 5)
+                text += "k" + QByteArray::number(i) + "=" + QByteArray::number(i % 97) + "\n";
+        }
+        f.write(text);
+        state.counters["bytes"] = double(text.size());
+    }
+    const QString oldIni = IniFileName;
+    IniFileName = path;
+    for (auto _ : state)
+        LoadSettings();
+    IniFileName = oldIni;
+    state.SetItemsProcessed(state.iterations() * keys);
+}
+BENCHMARK(BM_LoadSettingsManyKeys)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 // A large redox with hydrates and spectators: eight starting substances and
 // eight products, all lines free.
 const char *const reactionLines[16] = {
@@ -296,6 +331,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    InitMendUn();
+    InitCommon();
     ElementFolder folder;
     elements = &folder;
     benchmark::RunSpecifiedBenchmarks();
