@@ -37,6 +37,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
 
 namespace vx {
@@ -93,6 +95,32 @@ constexpr int LineHeight = 25;
 constexpr int DesignClientWidth = 632;
 constexpr int LeastPanelsWidth = 602;
 constexpr int VerdictTop = 320;
+// The combo box of the design window, with edits 73 wide in a panel 314 wide.
+constexpr int DesignComboWidth = 156;
+
+// Characters of a line's coefficient and mass texts that CONFIG.DB keeps:
+// the longest texts the edits have to show whole.
+int ConfigFieldSize(const QString &name)
+{
+    for (const FieldDef &f : ConfigFields())
+        if (f.name == name)
+            return f.size;
+    return 0;
+}
+
+// Width an edit needs to show `text` whole in its font and style.
+int EditWidthFor(const QLineEdit *edit, const QString &text)
+{
+    const QMargins m = edit->textMargins();
+    // The line edit's own margin of 2 pixels a side, and the cursor.
+    const int contents = edit->fontMetrics().horizontalAdvance(text) + 2 * 2 + m.left() + m.right() + 1;
+    QStyleOptionFrame opt;
+    opt.initFrom(edit);
+    opt.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, edit);
+    opt.midLineWidth = 0;
+    opt.state |= QStyle::State_Sunken;
+    return edit->style()->sizeFromContents(QStyle::CT_LineEdit, &opt, QSize(contents, edit->height()), edit).width();
+}
 
 void SetText(QLineEdit *edit, const QString &text)
 {
@@ -802,8 +830,8 @@ void TFormJustOne::resizeEvent(QResizeEvent *event)
 int TFormJustOne::TitlesWidth() const
 {
     auto w = [this](int i) { return m_titles[size_t(i)]->sizeHint().width(); };
-    const int edits = 2 * m_editWidth + 12;
-    int H = edits + 1 + qMax(w(2), w(6));
+    const int edits = m_editWidth + m_massWidth + 12;
+    int H = edits + qMax(DesignComboWidth, 1 + qMax(w(2), w(6)));
     const int comboLeft = 3 + m_editWidth + 3;
     H = qMax(H, comboLeft + w(2) + 4 + w(4) + 2);
     H = qMax(H, comboLeft + w(6) + 4 + w(8) + 1);
@@ -927,7 +955,11 @@ void TFormJustOne::PlaceRows()
     m_lineHeight = qMax(LineHeight, qMax(CoeffEdits[1]->sizeHint().height(), fm.height() + 8));
     m_rowPitch = qMax(RowPitch, m_lineHeight + 7);
     m_rowTop = qMax(RowTop, 5 + titleHeight + 4);
-    m_editWidth = qMax(EditWidth, fm.horizontalAdvance(QString(8, QLatin1Char('0'))) + 6);
+    // Coefficient and mass edits show the longest texts they can hold whole:
+    // digits are the widest characters of a number in the usual fonts.
+    const QChar digit(QLatin1Char('0'));
+    m_editWidth = qMax(EditWidth, EditWidthFor(CoeffEdits[1], QString(ConfigFieldSize(QStringLiteral("Koeff")), digit)));
+    m_massWidth = qMax(EditWidth, EditWidthFor(MassEdits[1], QString(ConfigFieldSize(QStringLiteral("Mass")), digit)));
     // The coefficient title stands over its edit.
     for (int i = 9; i <= 12; ++i)
         m_editWidth = qMax(m_editWidth, m_titles[size_t(i)]->sizeHint().width() - 1);
@@ -938,7 +970,7 @@ void TFormJustOne::PlaceRows()
         QLineEdit *e = MassEdits[size_t(i)];
         k->setGeometry(k->x(), top, m_editWidth, m_lineHeight);
         cb->setGeometry(cb->x(), top, cb->width(), m_lineHeight);
-        e->setGeometry(e->x(), top, m_editWidth, m_lineHeight);
+        e->setGeometry(e->x(), top, m_massWidth, m_lineHeight);
     }
     const int rowsBottom = CoeffEdits[16]->y() + CoeffEdits[16]->height();
     const int autoHeight = qMax(17, AutoKoeff->sizeHint().height());

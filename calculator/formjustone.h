@@ -166,6 +166,7 @@ private:
     int m_rowPitch = 32;
     int m_lineHeight = 25;
     int m_editWidth = 73;
+    int m_massWidth = 73;
     int m_verdictTop = 320;
 };
 
