@@ -26,6 +26,7 @@
 #include "platform/helpwindow.h"
 #include "platform/messagebox.h"
 #include "platform/table.h"
+#include "platform/windowframe.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -771,6 +772,7 @@ void TFormJustOne::ApplyPlacement()
     if (!ReadPlacement(*TConf, p))
         return;
     if (p.Maximized) {
+        m_pendingBounds = QRect();
         setWindowState(windowState() | Qt::WindowMaximized);
         return;
     }
@@ -782,12 +784,24 @@ void TFormJustOne::ApplyPlacement()
 
 void TFormJustOne::SetOuterBounds(QRect bounds)
 {
-    // The frame is known only once the window is shown; until then the
-    // bounds are applied again when it is.
-    m_pendingBounds = isVisible() ? QRect() : bounds;
-    const QSize frameExtra = frameGeometry().size() - size();
+    // The bounds are outer ones, frame included, and the frame is known only
+    // once the window manager has reported it, some time after the window
+    // is shown.  Until then the bounds are applied again whenever the frame
+    // reported changes, so the saved outer size never becomes the inner one.
+    m_pendingBounds = bounds;
+    ApplyPendingBounds();
+}
+
+void TFormJustOne::ApplyPendingBounds()
+{
+    const QRect bounds = m_pendingBounds;
+    const QMargins frame = WindowFrameMargins(this);
+    m_pendingFrame = frame;
+    if (!frame.isNull())
+        m_pendingBounds = QRect(); // the frame is known: this is the last time
     move(bounds.topLeft());
-    resize(qMax(bounds.width() - frameExtra.width(), 1), qMax(bounds.height() - frameExtra.height(), 1));
+    resize(qMax(bounds.width() - frame.left() - frame.right(), 1),
+           qMax(bounds.height() - frame.top() - frame.bottom(), 1));
 }
 
 void TFormJustOne::showEvent(QShowEvent *event)
@@ -796,9 +810,16 @@ void TFormJustOne::showEvent(QShowEvent *event)
     if (m_pendingBounds.isValid())
         QTimer::singleShot(0, this, [this] {
             if (m_pendingBounds.isValid() && !isMaximized())
-                SetOuterBounds(m_pendingBounds);
-            m_pendingBounds = QRect();
+                ApplyPendingBounds();
         });
+}
+
+void TFormJustOne::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    // The window manager reports its frame with a move of the window.
+    if (m_pendingBounds.isValid() && !isMaximized() && WindowFrameMargins(this) != m_pendingFrame)
+        ApplyPendingBounds();
 }
 
 void TFormJustOne::SwitchLanguage(int language)
@@ -816,7 +837,7 @@ void TFormJustOne::SaveConf()
     s.Lines = ReadEquation();
     s.AutoKoeff = AutoKoeff->isChecked();
     s.Placement.Maximized = isMaximized();
-    s.Placement.Bounds = frameGeometry();
+    s.Placement.Bounds = WindowOuterBounds(this);
     s.Language = Language;
     SaveConfig(*TConf, s);
 }
@@ -824,6 +845,8 @@ void TFormJustOne::SaveConf()
 void TFormJustOne::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
+    if (m_pendingBounds.isValid() && !isMaximized() && WindowFrameMargins(this) != m_pendingFrame)
+        ApplyPendingBounds();
     FormResize();
 }
 

@@ -8,6 +8,7 @@
 #include "calculator/equationlines.h"
 
 #include <QMainWindow>
+#include <QMargins>
 #include <array>
 #include <functional>
 
@@ -136,6 +137,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
     void FormCreate();
@@ -149,6 +151,7 @@ private:
     void WriteMasses(const Equation &eq, int keepLine);
     void SetLastLineColor();
     void SetOuterBounds(QRect bounds);
+    void ApplyPendingBounds();
     int TitlesWidth() const;
     int NeededClientHeight() const;
     void PlaceRows();
@@ -160,6 +163,8 @@ private:
     std::array<QLabel *, 13> m_titles{};
     QList<QAction *> m_menuItems;
     QRect m_pendingBounds;
+    // The frame as it was when m_pendingBounds were last applied.
+    QMargins m_pendingFrame;
     // Geometry of the rows for the fonts in use (the design values for
     // the usual fonts).
     int m_rowTop = 32;

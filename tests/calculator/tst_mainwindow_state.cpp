@@ -7,6 +7,7 @@
 #include "common/grab.h"
 #include "mainwindowharness.h"
 #include "platform/table.h"
+#include "platform/windowframe.h"
 
 #include <QScreen>
 #include <QSqlDatabase>
@@ -63,6 +64,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        SetWindowFrameHook({});
         Language = 1;
         h.reset();
     }
@@ -231,6 +233,49 @@ private Q_SLOTS:
         setRecord(100, "x", "", "", 0, true);
         h->open();
         QVERIFY(h->window->windowState() & Qt::WindowMaximized);
+    }
+
+    void placementHoldsUnderAFrame_data()
+    {
+        QTest::addColumn<QString>("frame");
+        // A window manager that reports its frame only after the window is
+        // shown (as a real one does), one whose frame is known at once, and
+        // none at all.
+        QTest::newRow("frame reported late") << "late";
+        QTest::newRow("frame known at once") << "early";
+        QTest::newRow("no frame") << "none";
+    }
+
+    void placementHoldsUnderAFrame()
+    {
+        QFETCH(QString, frame);
+        const QMargins border(5, 27, 5, 5);
+        bool reported = frame == "early";
+        if (frame != "none")
+            SetWindowFrameHook([&reported, border](const QWidget *) { return reported ? border : QMargins(); });
+        else
+            SetWindowFrameHook([](const QWidget *) { return QMargins(); });
+        setRecord(100, "40", "30", "1100", 450, false);
+        for (int run = 1; run <= 3; ++run) {
+            h->open();
+            if (frame == "late") {
+                // The window manager puts its frame round the shown window
+                // and tells it with a move.
+                reported = true;
+                QMoveEvent moved(h->window->pos(), h->window->pos());
+                QApplication::sendEvent(h->window, &moved);
+            }
+            QCoreApplication::processEvents();
+            const QSize inner = h->window->size();
+            QCOMPARE(inner, QSize(1100, 450).shrunkBy(frame == "none" ? QMargins() : border));
+            h->closeMain();
+            QCOMPARE(QStringList({field(100, "Koeff"), field(100, "Compound"), field(100, "Mass"),
+                                  field(100, "LastLine")}),
+                     QStringList({"40", "30", "1100", "450"}));
+            if (frame == "late")
+                reported = false;
+        }
+        SetWindowFrameHook({});
     }
 
     void placementOffScreenIgnored_data()
