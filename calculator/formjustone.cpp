@@ -496,17 +496,23 @@ void TFormJustOne::GetSolution()
 {
     if (SolutionFound)
         return;
+    // One read of the tables for the solve and the masses: each line's
+    // compound is looked up once.
+    ReadTransaction read{Table1, TM};
     bool built = false;
+    LineCompounds lines;
     {
         BusyScope busy(*this);
         Equation eq = ReadEquation();
-        built = SolveCoefficients(*Table1, eq);
+        lines = LookUpLines({*Table1, *TM}, eq);
+        built = SolveCoefficients(lines, eq);
         if (built)
             WriteCoefficients(eq);
     }
     SetLabelSingle();
+    // The solve changes coefficients only: the compounds are the same.
     if (built)
-        Calculate();
+        Recalculate(0, lines);
 }
 
 void TFormJustOne::SetLabelSingle()
@@ -549,16 +555,22 @@ void TFormJustOne::WriteMasses(const Equation &eq, int keepLine)
 
 void TFormJustOne::Calculate(int keepLine)
 {
+    ReadTransaction read{Table1, TM};
+    Recalculate(keepLine, LookUpLines({*Table1, *TM}, ReadEquation()));
+}
+
+void TFormJustOne::Recalculate(int keepLine, const LineCompounds &lines)
+{
     BusyScope busy(*this);
     Equation eq = ReadEquation();
-    CalculateMasses({*Table1, *TM}, eq, keepLine);
+    CalculateMasses(lines, eq, keepLine);
     WriteMasses(eq, keepLine);
-    const BalanceOutcome b = Balance(*Table1, eq);
+    const BalanceOutcome b = Balance(lines, eq);
     if (FormBalance)
         FormBalance->SetLists(b.Failing, b.Holding);
     bool anyLine = false;
     for (int i = 1; i <= LineCount && !anyLine; ++i)
-        anyLine = !vx::EmptyLine(*Table1, eq, i);
+        anyLine = !vx::EmptyLine(lines, eq, i);
     const VerdictText v = BalanceVerdict(b.Complete, anyLine, Language);
     SetTextColor(LabelBalance, v.Color);
     LabelBalance->setText(v.Text);

@@ -149,6 +149,8 @@ private:
     void ApplyPlacement();
     void WriteCoefficients(const Equation &eq);
     void WriteMasses(const Equation &eq, int keepLine);
+    // Calculate with the lines' compounds already looked up.
+    void Recalculate(int keepLine, const LineCompounds &lines);
     void SetLastLineColor();
     void SetOuterBounds(QRect bounds);
     void ApplyPendingBounds();
