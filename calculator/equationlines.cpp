@@ -45,26 +45,27 @@ int LineCompoundID(Table &compounds, const Equation &eq, int line)
     return CompoundID(compounds, eq[line].Compound);
 }
 
+namespace {
+// The line's trimmed coefficient is a number other than 0.
+bool NonZeroCoefficient(const Equation &eq, long line)
+{
+    double k = 0;
+    return ReadLineNumber(eq[int(line)].Koeff, k) && k != 0.0;
+}
+} // namespace
+
 bool EmptyLine(Table &compounds, const Equation &eq, long line)
 {
     if (!IsLineNumber(line))
         return true;
-    if (LineCompoundID(compounds, eq, int(line)) == 0)
-        return true;
-    double k = 0;
-    if (!ReadLineNumber(eq[int(line)].Koeff, k))
-        return true;
-    return k == 0.0;
+    return LineCompoundID(compounds, eq, int(line)) == 0 || !NonZeroCoefficient(eq, line);
 }
 
 bool EmptyLine(const LineCompounds &lines, const Equation &eq, long line)
 {
-    if (!IsLineNumber(line) || lines[size_t(line)].ID == 0)
+    if (!IsLineNumber(line))
         return true;
-    double k = 0;
-    if (!ReadLineNumber(eq[int(line)].Koeff, k))
-        return true;
-    return k == 0.0;
+    return lines[size_t(line)].ID == 0 || !NonZeroCoefficient(eq, line);
 }
 
 bool FullLine(const LineCompounds &lines, const Equation &eq, long line)

@@ -139,6 +139,27 @@ private slots:
         QCOMPARE(b.FieldByName("Mass").AsString(), QString("2.5"));
     }
 
+    // Writes through `writer` as `change` says: "insert <name>", "delete
+    // <name>" or "rename <name> <new name>"; nothing for an empty text.
+    void applyChange(Table &writer, const QString &change)
+    {
+        const QStringList words = change.split(' ', Qt::SkipEmptyParts);
+        if (words.isEmpty())
+            return;
+        if (words[0] == "insert") {
+            addNamed(writer, words[1]);
+            return;
+        }
+        QVERIFY(writer.FindKey({words[1]}));
+        if (words[0] == "delete") {
+            writer.Delete();
+        } else {
+            writer.Edit();
+            writer.FieldByName("Name").setAsString(words[2]);
+            writer.Post();
+        }
+    }
+
     // Names of a walk from the current record to the end, the current one
     // included.
     static QStringList walkOn(Table &t)
@@ -211,20 +232,7 @@ private slots:
         walker.Next();
         walker.Next();
         QCOMPARE(walker.FieldByName("Name").AsString(), QString("c"));
-
-        const QStringList words = change.split(' ');
-        if (words[0] == "insert") {
-            addNamed(writer, words[1]);
-        } else {
-            QVERIFY(writer.FindKey({words[1]}));
-            if (words[0] == "delete") {
-                writer.Delete();
-            } else {
-                writer.Edit();
-                writer.FieldByName("Name").setAsString(words[2]);
-                writer.Post();
-            }
-        }
+        applyChange(writer, change);
         QCOMPARE(walkOn(walker), rest);
     }
 
@@ -255,21 +263,7 @@ private slots:
         // Searched once before the change, found and not found.
         QVERIFY(reader.FindKey({"b"}));
         QVERIFY(!reader.FindKey({"c"}));
-        const QStringList words = change.split(' ', Qt::SkipEmptyParts);
-        if (!words.isEmpty()) {
-            if (words[0] == "insert") {
-                addNamed(writer, words[1]);
-            } else {
-                QVERIFY(writer.FindKey({words[1]}));
-                if (words[0] == "delete") {
-                    writer.Delete();
-                } else {
-                    writer.Edit();
-                    writer.FieldByName("Name").setAsString(words[2]);
-                    writer.Post();
-                }
-            }
-        }
+        applyChange(writer, change);
         QCOMPARE(reader.FindKey({"b"}), foundB);
         if (foundB)
             QCOMPARE(reader.FieldByName("ID").AsInteger(), recordOfB == "a" ? a : b);
