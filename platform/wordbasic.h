@@ -61,7 +61,7 @@ struct ClipboardContent {
 class Interpreter {
 public:
     // Work allowed to one macro (characters and cells touched).
-    static constexpr qint64 WorkBudget = 200'000'000;
+    static constexpr qint64 WorkBudget = 20'000'000;
 
     // Runs a macro text; true when every statement of it ran.
     bool Execute(const QString &macro);
