@@ -176,6 +176,19 @@ int Report::Prepare(QPaintDevice *device)
     return Run(device, nullptr);
 }
 
+int Report::Prepare()
+{
+    return Run(Printer(), nullptr);
+}
+
+void Report::Preview()
+{
+    if (PreviewHook)
+        PreviewHook();
+    else
+        Prepare();
+}
+
 int Report::Render(QPainter &painter)
 {
     return Run(painter.device(), &painter);

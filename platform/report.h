@@ -216,12 +216,18 @@ public:
     // Runs the report against the device without drawing; the number of
     // pages it fills.
     int Prepare(QPaintDevice *device);
+    // The same for the report's printer.
+    int Prepare();
     // Runs the report and draws it page by page on the painter, which must
     // be active on a paged device (new pages are begun on it).
     int Render(QPainter &painter);
     // Prepares again and sends every page to the report's printer, without
     // a dialog.  A printer that cannot be started raises ReportPrintError.
     int Print();
+    // The preview: hands over to the preview hook, which shows the pages it
+    // prepares; without a hook the report is only prepared.
+    std::function<void()> PreviewHook;
+    void Preview();
     // Pages of the last run.
     int PageCount() const { return m_pageCount; }
 
