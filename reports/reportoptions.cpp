@@ -63,7 +63,11 @@ QString DishWeightToText(double weight)
 {
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(weight, 'g', QLocale::FloatingPointShortest);
+    QString text = locale.toString(weight, 'g', QLocale::FloatingPointShortest);
+    // The field holds 20 characters: a text cut there would be another number.
+    for (int digits = 16; text.size() > MassFieldLength && digits > 0; --digits)
+        text = locale.toString(weight, 'g', digits);
+    return text;
 }
 
 bool DishWeightFromText(const QString &text, double &weight)

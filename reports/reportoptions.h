@@ -36,6 +36,7 @@ enum class ReportOption : int {
 inline constexpr int ReportOptionCount = 14;
 inline constexpr int OptionsRecordNum = 104;
 inline constexpr int OptionsTextLength = 40;
+inline constexpr int MassFieldLength = 20; // characters of CONFIG.DB's Mass
 
 // The item name of a position 1..14 ("NHeader" .. "NPlus"); empty outside.
 QString ReportOptionName(int position);
@@ -80,7 +81,8 @@ Placement ReportPlacement(const ReportOptions &options);
 
 // Record 104's `Mass` text for the dish weight: the shortest decimal form that
 // reads back as the same number, with the decimal separator of the regional
-// settings and no group separators.
+// settings and no group separators; fewer digits where that would not fit
+// the 20 characters of the field.
 QString DishWeightToText(double weight);
 // Reads a `Mass` text of record 104 with either decimal separator (a text
 // written under other regional settings still reads).  An empty text gives 0.

@@ -163,6 +163,15 @@ void TestReportOptions::dishWeightUnderOtherLocale()
         }
     }
     QLocale::setDefault(saved);
+
+    // A value whose shortest text is longer than the field keeps fewer digits
+    // rather than being cut into another number.
+    const double tiny = -1.2345678901234567e-300;
+    const QString text = DishWeightToText(tiny);
+    QVERIFY2(text.size() <= MassFieldLength, qPrintable(text));
+    double back = 0;
+    QVERIFY(DishWeightFromText(text, back));
+    QVERIFY(qAbs(back / tiny - 1) < 1e-12);
 }
 
 void TestReportOptions::fixed5_data()

@@ -1,0 +1,239 @@
+// The weighing report: its row, separator, closing and dish-weight rules and
+// its placement on the page as plain functions; then the report printed to a
+// PDF file and its text read back, in both languages.
+
+#include "controls/qrchemtext.h"
+#include "engine/settings.h"
+#include "platform/printer.h"
+#include "reportfixture.h"
+#include "reports/printform.h"
+#include "reports/reportcaptions.h"
+
+#include <QFileInfo>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QTest>
+
+using namespace vx;
+using namespace vx::test;
+
+class TestWeighingReport : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void rowRule_data();
+    void rowRule();
+    void closingAndSeparator();
+    void plusMass_data();
+    void plusMass();
+    void moleMassText_data();
+    void moleMassText();
+    void placement_data();
+    void placement();
+
+    void pdfInBothLanguages_data();
+    void pdfInBothLanguages();
+
+private:
+    std::unique_ptr<ReportFixture> m_fx;
+    ReportOptions m_options;
+    QString printPdf(const QString &name);
+};
+
+void TestWeighingReport::init()
+{
+    InitCommon();
+    m_fx = std::make_unique<ReportFixture>();
+    m_options = ReportOptions{};
+    SetReportOptionsSource([this] { return m_options; });
+    DishWeight = 0;
+}
+
+void TestWeighingReport::cleanup()
+{
+    SetReportOptionsSource({});
+    delete PrintForm;
+    PrintForm = nullptr;
+    m_fx.reset();
+    Language = 1;
+}
+
+QString TestWeighingReport::printPdf(const QString &name)
+{
+    const QString file = m_fx->file(name);
+    SetPrinterToPdf(file);
+    if (!PrintForm)
+        PrintForm = new TPrintForm;
+    PrintForm->QuickReport.Print();
+    return file;
+}
+
+void TestWeighingReport::rowRule_data()
+{
+    QTest::addColumn<int>("num");
+    QTest::addColumn<QString>("koeff");
+    QTest::addColumn<QString>("compound");
+    QTest::addColumn<QString>("mass");
+    QTest::addColumn<QString>("set");   // options switched: k = NNullKoeff on, m = NNullMass off, i = NIsh off, p = NProd off
+    QTest::addColumn<bool>("prints");
+
+    QTest::newRow("full line") << 1 << "2" << "H2" << "4" << "" << true;
+    QTest::newRow("unused line of two blanks") << 3 << "" << "  " << "" << "k" << false;
+    QTest::newRow("blank compound, coefficient and mass") << 3 << "1" << " " << "5" << "" << false;
+    QTest::newRow("empty compound") << 2 << "1" << "" << "5" << "k" << false;
+    QTest::newRow("no coefficient") << 1 << "" << "H2" << "4" << "" << false;
+    QTest::newRow("no coefficient, null coefficients on") << 1 << "" << "H2" << "4" << "k" << true;
+    QTest::newRow("a blank coefficient is not empty") << 1 << " " << "H2" << "4" << "" << true;
+    QTest::newRow("no mass, null masses on") << 1 << "2" << "H2" << "" << "" << true;
+    QTest::newRow("no mass, null masses off") << 1 << "2" << "H2" << "" << "m" << false;
+    QTest::newRow("starting substance, side off") << 8 << "2" << "H2" << "4" << "i" << false;
+    QTest::newRow("product, starting side off") << 9 << "2" << "H2O" << "36" << "i" << true;
+    QTest::newRow("product, side off") << 16 << "2" << "H2O" << "36" << "p" << false;
+    QTest::newRow("record 104 never") << 104 << "" << "+++++--+-+--+" << "0" << "k" << false;
+    QTest::newRow("record 17") << 17 << "1" << "H2" << "1" << "" << false;
+}
+
+void TestWeighingReport::rowRule()
+{
+    QFETCH(int, num);
+    QFETCH(QString, koeff);
+    QFETCH(QString, compound);
+    QFETCH(QString, mass);
+    QFETCH(QString, set);
+    QFETCH(bool, prints);
+    ReportOptions o;
+    o[ReportOption::NNullKoeff] = set.contains('k');
+    o[ReportOption::NNullMass] = !set.contains('m');
+    o[ReportOption::NIsh] = !set.contains('i');
+    o[ReportOption::NProd] = !set.contains('p');
+    QCOMPARE(RowPrints({num, koeff, compound, mass}, o), prints);
+}
+
+void TestWeighingReport::closingAndSeparator()
+{
+    ReportOptions o;
+    for (int num : {1, 8, 9, 15, 16, 100, 104}) {
+        QCOMPARE(ClosingLinePrints(num), num == 16);
+        QCOMPARE(SeparatorPrints(num, o), num == 8);
+    }
+    o[ReportOption::NProd] = false;
+    QVERIFY(!SeparatorPrints(8, o));
+    o[ReportOption::NProd] = true;
+    o[ReportOption::NIsh] = false;
+    QVERIFY(!SeparatorPrints(8, o));
+}
+
+void TestWeighingReport::plusMass_data()
+{
+    QTest::addColumn<QString>("mass");
+    QTest::addColumn<double>("dish");
+    QTest::addColumn<QString>("cell");
+    QTest::newRow("dish 0 repeats the mass") << "10" << 0.0 << "10.00000";
+    QTest::newRow("comma") << "2,5" << 0.25 << "2.75000";
+    QTest::newRow("not a number") << "abc" << 1.0 << "";
+    QTest::newRow("empty") << "" << 1.0 << "";
+    QTest::newRow("trailing blank is no number") << "2.5 " << 1.0 << "";
+    QTest::newRow("negative dish") << "3" << -1.5 << "1.50000";
+    // A mass of twenty characters: the cell keeps every digit.
+    QTest::newRow("long mass never cut") << "12345678901234.56789" << 1.0 << "12345678901235.56836";
+}
+
+void TestWeighingReport::plusMass()
+{
+    QFETCH(QString, mass);
+    QFETCH(double, dish);
+    QFETCH(QString, cell);
+    const QString got = PlusMassText(mass, dish);
+    if (cell.size() > 15) {
+        // Beyond double precision only the integer part is certain.
+        QCOMPARE(got.section('.', 0, 0), cell.section('.', 0, 0));
+        QCOMPARE(got.section('.', 1).size(), 5);
+    } else {
+        QCOMPARE(got, cell);
+    }
+}
+
+void TestWeighingReport::moleMassText_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("zero") << 0.0 << "0";
+    QTest::newRow("whole") << 18.0 << "18";
+    QTest::newRow("four decimals") << 249.68512 << "249.6851";
+    QTest::newRow("trailing zeros") << 58.44 << "58.44";
+}
+
+void TestWeighingReport::moleMassText()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(MoleMassText(value), text);
+}
+
+void TestWeighingReport::placement_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("table");
+    QTest::addColumn<int>("placement");
+    QTest::addColumn<bool>("mm");
+    QTest::addColumn<int>("tenths");
+    const int L = int(Placement::Left), C = int(Placement::Center), R = int(Placement::Right);
+    // A4 printable width at 96 units per inch, about 756.
+    QTest::newRow("centre 561") << 756 << 561 << C << false << 10;   // 195 * 5 / 96 = 10.16
+    QTest::newRow("centre 624") << 756 << 624 << C << false << 7;    // 132 * 5 / 96 = 6.875
+    QTest::newRow("right 561") << 756 << 561 << R << false << 19;    // 20.31 -> 20, less one
+    QTest::newRow("right 624") << 756 << 624 << R << false << 13;    // 13.75 -> 14, less one
+    QTest::newRow("left") << 756 << 561 << L << true << 0;
+    QTest::newRow("too narrow: at most table + 2") << 563 << 561 << C << true << 0;
+    QTest::newRow("just wide enough") << 564 << 561 << C << false << 0;
+    QTest::newRow("right, slightly wider: negative becomes 0") << 565 << 561 << R << false << 0;
+    QTest::newRow("too narrow with dish column") << 626 << 624 << R << true << 0;
+    QTest::newRow("half to even, centre") << 561 + 48 << 561 << C << false << 2; // 2.5 -> 2
+    QTest::newRow("half to even, right") << 561 + 144 << 561 << R << false << 14; // 15 - 1
+    QTest::newRow("landscape") << 1084 << 624 << C << false << 24; // 460 * 5 / 96 = 23.96
+}
+
+void TestWeighingReport::placement()
+{
+    QFETCH(int, page);
+    QFETCH(int, table);
+    QFETCH(int, placement);
+    QFETCH(bool, mm);
+    QFETCH(int, tenths);
+    const LeftMargin m = PlaceTable(page, table, Placement(placement));
+    QCOMPARE(m.millimetre, mm);
+    if (!mm)
+        QCOMPARE(m.tenths, tenths);
+}
+
+void TestWeighingReport::pdfInBothLanguages_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::newRow("Russian") << 1;
+    QTest::newRow("English") << 2;
+}
+
+void TestWeighingReport::pdfInBothLanguages()
+{
+    QFETCH(int, language);
+    Language = language;
+    m_fx->setLines({{1, "2", "H2", "4"}, {2, "1", "O2", "32"}, {9, "2", "H2O", "36"}, {10, "1", "CuSO4*5H2O", "250"}});
+    const QString file = printPdf(QStringLiteral("sheet.pdf"));
+    QVERIFY(QFileInfo(file).size() > 0);
+    const QString text = PdfText(file);
+    QVERIFY2(!text.isEmpty(), "pdftotext gave nothing");
+    const ReportCaptions c = *ReportCaptionsFor(language);
+    QString missing;
+    QVERIFY2(InOrder(text, {c.DateText.trimmed(), c.ReportTitle, c.ProgramLine, c.QRLabel1, c.QRLabel6,
+                            c.QRLabel7, c.QRLabel5, c.QRLabel2, c.QRLabel3, c.QRLabel8, "2", "H", "2", "4", "1", "O", "32", "32",
+                            "2", "H", "O", "18", "36", "1", "CuSO", "250", "250"},
+                     &missing),
+             qPrintable(missing + "\n" + text));
+    QVERIFY2(!text.contains(c.QRL7_d), qPrintable(text));
+    QCOMPARE(PdfPages(file), 1);
+}
+
+QTEST_MAIN(TestWeighingReport)
+#include "tst_weighingreport.moc"
