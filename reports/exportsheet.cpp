@@ -1,24 +1,13 @@
 #include "reports/exportsheet.h"
 
 #include "engine/compounds.h"
-#include "engine/helpers.h"
 #include "platform/table.h"
+#include "reports/reportrules.h"
 
 #include <QLocale>
 #include <QRegularExpression>
 
 namespace vx {
-
-namespace {
-
-bool LineExported(const SheetRow &l, const ReportOptions &o)
-{
-    return (!l.Koeff.isEmpty() || o[ReportOption::NNullKoeff]) && !TrimSpaces(l.Compound).isEmpty() &&
-           (!l.Mass.isEmpty() || o[ReportOption::NNullMass]) && (l.Num <= 8 || o[ReportOption::NProd]) &&
-           (l.Num > 8 || o[ReportOption::NIsh]);
-}
-
-} // namespace
 
 std::vector<SheetRow> ReadSheetRows(Table &conf, Table &compounds, Table &elements, const ReportOptions &options)
 {
@@ -31,7 +20,7 @@ std::vector<SheetRow> ReadSheetRows(Table &conf, Table &compounds, Table &elemen
             row.Compound = conf.FieldByName(QStringLiteral("Compound")).AsString();
             row.Mass = conf.FieldByName(QStringLiteral("Mass")).AsString();
         }
-        if (!LineExported(row, options))
+        if (!RowPrints(ReportLine{row.Num, row.Koeff, row.Compound, row.Mass}, options))
             continue;
         row.MoleMass = MoleMassByName(compounds, elements, row.Compound);
         rows.push_back(row);
@@ -47,6 +36,12 @@ QString DateTimeToStr(const QDateTime &when)
     timeFormat.remove(QRegularExpression(QStringLiteral("\\s*t+\\s*$")));
     timeFormat.remove(QRegularExpression(QStringLiteral("^\\s*t+\\s*")));
     return locale.toString(when.date(), QLocale::ShortFormat) + u' ' + locale.toString(when.time(), timeFormat);
+}
+
+QString DishCell(const QString &mass, double dishWeight, const QString &none)
+{
+    const QString cell = PlusMassText(mass, dishWeight);
+    return cell.isEmpty() ? none : cell;
 }
 
 QString FixedText(double value, int decimals)

@@ -31,6 +31,7 @@ struct ExportSheet {
     double DishWeight = 0;
     QString DateTime;        // the date and time text after the date label
     TFont Font;              // the print font (the word-processor table)
+    int TitleSize = 16;      // points of the title line (the word-processor table)
     std::vector<SheetRow> Rows; // the exported lines, in line order
 };
 
@@ -43,6 +44,10 @@ std::vector<SheetRow> ReadSheetRows(Table &conf, Table &compounds, Table &elemen
 // The date and time as the program writes them: the short date and the long
 // time of the regional settings, joined by a blank.
 QString DateTimeToStr(const QDateTime &when);
+
+// The dish-weight cell of a line: its mass plus the dish weight with five
+// decimals, or `none` when the mass text is no number.
+QString DishCell(const QString &mass, double dishWeight, const QString &none);
 
 // fixed(x, d): x rounded to d decimals, a full stop whatever the regional
 // settings, a "-" for negatives, no decimal point for d = 0.

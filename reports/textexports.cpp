@@ -24,14 +24,6 @@ QString Center(QString t, int width)
     return t;
 }
 
-// The dish-weight cell: the mass plus the dish weight, or `none` when the
-// mass text is no number.
-QString PlusCell(const QString &mass, double dishWeight, const QString &none)
-{
-    double x = 0;
-    return TextToFloat(mass, x) ? FixedText(x + dishWeight, 5) : none;
-}
-
 QString LanguageText(int language, const char *russian, const char *english)
 {
     return QString::fromUtf8(language == 2 ? english : russian);
@@ -82,7 +74,7 @@ QString PlainTextExport(const ExportSheet &s)
         text += Left(r.Koeff, 11) + Center(r.Compound.left(40), 42) + Left(MoleMassText8(r.MoleMass), 8) + u' ' +
                 Left(r.Mass, 9) + u' ';
         if (plus)
-            text += Left(PlusCell(r.Mass, s.DishWeight, QString()), 8);
+            text += Left(DishCell(r.Mass, s.DishWeight, QString()), 8);
         text += CrLf;
     }
     if (both && !separated)
@@ -105,7 +97,7 @@ QString TabTextExport(const ExportSheet &s)
     for (const SheetRow &r : s.Rows) {
         text += r.Koeff + tab + r.Compound + tab + FixedText(r.MoleMass, 4) + tab + r.Mass;
         if (plus)
-            text += tab + PlusCell(r.Mass, s.DishWeight, QStringLiteral(" "));
+            text += tab + DishCell(r.Mass, s.DishWeight, QStringLiteral(" "));
         text += CrLf;
     }
     return text;

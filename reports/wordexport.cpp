@@ -3,8 +3,6 @@
 #include "controls/chemtext.h"
 #include "engine/helpers.h"
 
-#include <cmath>
-
 namespace vx {
 
 namespace {
@@ -75,7 +73,7 @@ QStringList WordTableCommands(const ExportSheet &s)
         out << WordInsert(c.DateText + u' ' + s.DateTime) + QStringLiteral("[FormatParagraph .Alignment=2]");
     }
     if (o[ReportOption::NHeader]) {
-        font(out, int(std::nearbyint(size * 1.6))); // a half to the even neighbour
+        font(out, s.TitleSize);
         out << WordInsert(c.ReportTitle) + QStringLiteral("[FormatParagraph .Alignment=1]");
         font(out, size);
         out << WordInsert(c.ProgramLine) + QStringLiteral("[FormatParagraph .Alignment=1]");
@@ -96,10 +94,8 @@ QStringList WordTableCommands(const ExportSheet &s)
         out << WordInsert(r.Koeff + Tab);
         InsertWordFormula(out, r.Compound);
         out << WordInsert(Tab + FixedText(r.MoleMass, 4) + Tab + r.Mass);
-        if (plus) {
-            double x = 0;
-            out << WordInsert(Tab + (TextToFloat(r.Mass, x) ? FixedText(x + s.DishWeight, 5) : QStringLiteral("   ")));
-        }
+        if (plus)
+            out << WordInsert(Tab + DishCell(r.Mass, s.DishWeight, QStringLiteral("   ")));
         font(out, size);
         if (r.Num <= 8)
             ++starting;
