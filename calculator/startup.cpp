@@ -13,6 +13,7 @@
 #include "reports/formpreview.h"
 #include "reports/massplusdlg.h"
 #include "reports/printform.h"
+#include "reports/wordlink.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -93,6 +94,7 @@ int RunVobrenix(QApplication &app, InstanceGuard *guard)
 {
     InitMendUn();
     InitCommon();
+    InitWordDde();
     // The application's name only: a display name would be added to the
     // title of every window.
     app.setApplicationName(QStringLiteral("Vobrenix"));

@@ -13,6 +13,7 @@
 #include "reports/massplusdlg.h"
 #include "reports/printform.h"
 #include "reports/reportcaptions.h"
+#include "reports/wordlink.h"
 
 #include <QAction>
 #include <QEvent>
@@ -102,6 +103,7 @@ TFormPreview::~TFormPreview()
 {
     SetReportOptionsSource({});
     WriteRecord104();
+    FreeWordCommands();
 }
 
 void TFormPreview::CreateMenu()
@@ -128,9 +130,8 @@ void TFormPreview::CreateMenu()
         a->setEnabled(m.kind != PreviewItemKind::Heading);
         m_items.append(a);
     }
-    // The clipboard items join when their exports are part of the program.
-    for (const char *name : {"N11", "NWord", "MSExcel501"})
-        MenuItem(QLatin1String(name))->setEnabled(false);
+    // The word-processor item waits for the lookup in FormCreate.
+    MenuItem(QStringLiteral("NWord"))->setEnabled(false);
 
     // A checkable item is toggled by the menu before it reports the click;
     // the handlers decide the state themselves, so the toggle is undone first.
@@ -158,6 +159,9 @@ void TFormPreview::CreateMenu()
     bind("N12", [this] { N12Click(); });
     bind("N4", [this] { N13Click(); });
     bind("N14", [this] { N14Click(); });
+    bind("N11", [this] { N11Click(); });
+    bind("NWord", [this] { NWordClick(); });
+    bind("MSExcel501", [this] { MSExcel501Click(); });
 }
 
 QAction *TFormPreview::MenuItem(const QString &name) const
@@ -199,6 +203,8 @@ void TFormPreview::FormCreate()
     // and the window is still made.
     try {
         ReadRecord104();
+        MenuItem(QStringLiteral("NWord"))->setEnabled(WordAvailable());
+        ClearWordCommands();
     } catch (const DatabaseError &e) {
         MessageBox(WithFullStop(e.message()), QStringLiteral("Vobrenix"), mtError, mbOK, 0, this);
     }

@@ -66,6 +66,11 @@ public:
     void N12Click();
     void N13Click();
     void N14Click();
+    // The clipboard exports: fixed-width text, word-processor table,
+    // tab-separated text.
+    void N11Click();
+    void NWordClick();
+    void MSExcel501Click();
 
     // How many times the pages were prepared for the preview (tests).
     int PreparedCount() const { return m_prepared; }

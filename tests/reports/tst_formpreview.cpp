@@ -119,8 +119,10 @@ void TestFormPreview::withoutRecord104()
     makeWindows();
     QCOMPARE(FormPreview->Options(), ReportOptions{});
     QCOMPARE(DishWeight, 0.0);
-    for (const char *name : {"N3", "N9", "N11", "NWord", "MSExcel501"})
+    for (const char *name : {"N3", "N9"})
         QVERIFY2(!item(name)->isEnabled(), name);
+    for (const char *name : {"N11", "NWord", "MSExcel501"})
+        QVERIFY2(item(name)->isEnabled(), name);
     QCOMPARE(FormPreview->windowTitle(), QStringLiteral("Окно печати"));
     QCOMPARE(FormPreview->property("helpContext").toInt(), HelpPreview);
     delete FormPreview;
