@@ -3,6 +3,7 @@
 // preparing the report, printing it to a PDF file, and opening the preview
 // window until its first page is drawn.
 
+#include "benchtables.h"
 #include "engine/compounds.h"
 #include "engine/mendun.h"
 #include "engine/schema.h"
@@ -23,37 +24,11 @@ namespace {
 QTemporaryDir *Folder = nullptr;
 constexpr int CompoundCount = 10000;
 
-void AddCompound(vx::Table &t, const QString &name, const QList<QPair<int, double>> &parts)
-{
-    t.Insert();
-    t.FieldByName("Name").setAsString(name);
-    vx::TComposition c;
-    for (int i = 0; i < 8 && i < parts.size(); ++i)
-        c[i] = {parts[i].first, parts[i].second};
-    vx::SetRecordComposition(t, c);
-    t.Post();
-}
+using vx::bench::AddCompound;
 
 void MakeTables(const QString &folder)
 {
-    vx::CreateMendelevDB(folder);
-    vx::CreateConfigDB(folder);
-    vx::CreateOurDB(folder);
-    {
-        vx::Table m;
-        m.setDatabaseName(folder);
-        m.setTableName(vx::MendelevDBName);
-        m.Open();
-        m.StartTransaction();
-        for (int z = 1; z <= 110; ++z) {
-            m.Insert();
-            m.FieldByName("Number").setAsInteger(z);
-            m.FieldByName("Element").setAsString(QStringLiteral("E%1").arg(z));
-            m.FieldByName("Mass").setAsFloat(2.0 * z);
-            m.Post();
-        }
-        m.Commit();
-    }
+    vx::bench::MakeBaseTables(folder);
     QStringList names;
     {
         vx::Table t;
