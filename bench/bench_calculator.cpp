@@ -3,6 +3,7 @@
 // keystroke's re-solve with masses and balance.  A plain QMainWindow's
 // start-up is measured in the same run for comparison.
 
+#include "benchtables.h"
 #include "calculator/formbalance.h"
 #include "calculator/formjustone.h"
 #include "calculator/formsolution.h"
@@ -27,39 +28,11 @@ namespace {
 QTemporaryDir *Folder = nullptr;
 constexpr int CompoundCount = 10000;
 
-void AddCompound(vx::Table &t, const QString &name, const QList<QPair<int, double>> &parts)
-{
-    t.Insert();
-    t.FieldByName("Name").setAsString(name);
-    vx::TComposition c;
-    for (int i = 0; i < 8 && i < parts.size(); ++i)
-        c[i] = {parts[i].first, parts[i].second};
-    vx::SetRecordComposition(t, c);
-    t.Post();
-}
+using vx::bench::AddCompound;
 
 void MakeTables(const QString &folder)
 {
-    vx::CreateMendelevDB(folder);
-    vx::CreateConfigDB(folder);
-    vx::CreateOurDB(folder);
-    {
-        vx::Table m;
-        m.setDatabaseName(folder);
-        m.setTableName(vx::MendelevDBName);
-        m.Open();
-        m.StartTransaction();
-        for (int z = 1; z <= 110; ++z) {
-            m.Insert();
-            m.FieldByName("Number").setAsInteger(z);
-            m.FieldByName("Element").setAsString(QStringLiteral("E%1").arg(z));
-            m.FieldByName("Mass").setAsFloat(2.0 * z);
-            m.FieldByName("Row").setAsInteger(1);
-            m.FieldByName("Col").setAsInteger(z);
-            m.Post();
-        }
-        m.Commit();
-    }
+    vx::bench::MakeBaseTables(folder);
     vx::Table t;
     t.setDatabaseName(folder);
     t.setTableName(vx::OurDBName);

@@ -1,7 +1,6 @@
 #include "reports/formpreview.h"
 
 #include "engine/helpcontext.h"
-#include "engine/opentable.h"
 #include "engine/schema.h"
 #include "engine/settings.h"
 #include "engine/widgetcolors.h"
@@ -13,6 +12,7 @@
 #include "reports/massplusdlg.h"
 #include "reports/printform.h"
 #include "reports/reportcaptions.h"
+#include "reports/reporttables.h"
 #include "reports/wordlink.h"
 
 #include <QAction>
@@ -77,8 +77,7 @@ void SetPrintFontDialog(PrintFontDialog dialog)
 TFormPreview::TFormPreview(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormPreview"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
-                   | Qt::WindowMaximizeButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setProperty("helpContext", HelpPreview);
 
     auto *layout = new QVBoxLayout(this);
@@ -188,17 +187,9 @@ void TFormPreview::SetOptions(const ReportOptions &options)
 
 void TFormPreview::FormCreate()
 {
-    TM = new Table(this);
-    TM->setTableName(MendelevDBName);
-    TM->setReadOnly(true);
-    Table1 = new Table(this);
-    Table1->setTableName(OurDBName);
-    Table1->setReadOnly(true);
-    TConf = new Table(this);
-    TConf->setTableName(ConfigDBName);
-    OpenTableOrHalt(*TM);
-    OpenTableOrHalt(*Table1);
-    OpenTableOrHalt(*TConf);
+    TM = OpenReportTable(this, MendelevDBName, true);
+    Table1 = OpenReportTable(this, OurDBName, true);
+    TConf = OpenReportTable(this, ConfigDBName, false);
     // An error past the opening of the tables (a damaged record 104) is shown
     // and the window is still made.
     try {

@@ -2,11 +2,11 @@
 
 #include "controls/qrchemtext.h"
 #include "engine/compounds.h"
-#include "engine/opentable.h"
 #include "engine/schema.h"
 #include "engine/settings.h"
 #include "platform/table.h"
 #include "reports/reportcaptions.h"
+#include "reports/reporttables.h"
 
 namespace vx {
 
@@ -169,18 +169,9 @@ void TPrintForm::CreateBands()
 
 void TPrintForm::FormCreate()
 {
-    TM = new Table(this);
-    TM->setTableName(MendelevDBName);
-    TM->setReadOnly(true);
-    TableComp = new Table(this);
-    TableComp->setTableName(OurDBName);
-    TableComp->setReadOnly(true);
-    Table1 = new Table(this);
-    Table1->setTableName(ConfigDBName);
-    Table1->setReadOnly(true);
-    OpenTableOrHalt(*TM);
-    OpenTableOrHalt(*TableComp);
-    OpenTableOrHalt(*Table1);
+    TM = OpenReportTable(this, MendelevDBName, true);
+    TableComp = OpenReportTable(this, OurDBName, true);
+    Table1 = OpenReportTable(this, ConfigDBName, true);
     QuickReport.First = [this] { Table1->First(); };
     QuickReport.Next = [this] { Table1->Next(); };
     QuickReport.Eof = [this] { return Table1->Eof(); };

@@ -3,7 +3,9 @@
 // PDF file and its text read back, in both languages.
 
 #include "controls/qrchemtext.h"
+#include "engine/schema.h"
 #include "engine/settings.h"
+#include "platform/table.h"
 #include "platform/printer.h"
 #include "reportfixture.h"
 #include "reports/printform.h"
@@ -12,6 +14,8 @@
 #include <QFileInfo>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QPainter>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace vx;
@@ -35,6 +39,12 @@ private slots:
 
     void pdfInBothLanguages_data();
     void pdfInBothLanguages();
+    void ghostLinesAndSeparator();
+    void wrappedRowsGrowWithTheirLines();
+    void headerOnEveryPage();
+    void badLines();
+    void pageWidthFromThePrinter();
+    void fontsAndDishColumnLayout();
 
 private:
     std::unique_ptr<ReportFixture> m_fx;
@@ -233,6 +243,171 @@ void TestWeighingReport::pdfInBothLanguages()
              qPrintable(missing + "\n" + text));
     QVERIFY2(!text.contains(c.QRL7_d), qPrintable(text));
     QCOMPARE(PdfPages(file), 1);
+}
+
+void TestWeighingReport::ghostLinesAndSeparator()
+{
+    // Unused lines (two blanks) print no row even with both null options;
+    // the separator follows line 8 and the closing line follows 16.
+    m_options[ReportOption::NNullKoeff] = true;
+    m_options[ReportOption::NNullMass] = true;
+    m_fx->setLines({{1, "1", "NaCl", "58"}, {9, "1", "H2O", "18"}});
+    PrintForm = new TPrintForm;
+    QStringList printed;
+    for (const char *name : {"Detail", "QRBand1", "QRBand2"}) {
+        ReportBand *b = PrintForm->QuickReport.Band(QLatin1String(name));
+        auto before = b->BeforePrint;
+        b->BeforePrint = [&printed, before, name] {
+            const bool p = before();
+            if (p)
+                printed << QStringLiteral("%1:%2").arg(QLatin1String(name)).arg(PrintForm->CurrentLine().Num);
+            return p;
+        };
+    }
+    PrintForm->QuickReport.Prepare();
+    QCOMPARE(printed, (QStringList{"Detail:1", "QRBand2:8", "Detail:9", "QRBand1:16"}));
+
+    // Products off: the table ends with the closing line after the last
+    // starting substance, and no separator.
+    printed.clear();
+    m_options[ReportOption::NProd] = false;
+    PrintForm->QuickReport.Prepare();
+    QCOMPARE(printed, (QStringList{"Detail:1", "QRBand1:16"}));
+}
+
+void TestWeighingReport::wrappedRowsGrowWithTheirLines()
+{
+    // A compound that wraps makes its row taller; the frame's vertical
+    // lines span the row as it prints, on every device.
+    const QString longName =
+        QStringLiteral("K4[Fe(CN)6]*H2O+Cu(NH3)4SO4*H2O+Al2(SO4)3*18H2O+KAl(SO4)2*12H2O+Na2B4O7*10H2O+N2");
+    m_fx->setLines({{1, "1", "H2", "2"}, {2, "1", qPrintable(longName), "5"}});
+    PrintForm = new TPrintForm;
+    ReportBand *detail = PrintForm->QuickReport.Band(QStringLiteral("Detail"));
+    QList<QPair<int, int>> rows; // band height as printed, vertical line height
+    auto after = detail->AfterPrint;
+    detail->AfterPrint = [&] {
+        const ReportContext *c = PrintForm->QuickReport.CurrentContext();
+        QVERIFY(c);
+        if (RowPrints(PrintForm->CurrentLine(), PrintForm->Options()))
+            rows << qMakePair(detail->Height + detail->ExtraHeight(*c), PrintForm->QuickReport.Find("QRShape7")->Height);
+        after();
+    };
+    for (int dpi : {96, 300, 1200}) {
+        rows.clear();
+        QPdfWriter pdf(m_fx->file(QStringLiteral("w%1.pdf").arg(dpi)));
+        pdf.setResolution(dpi);
+        QPainter painter(&pdf);
+        PrintForm->QuickReport.Render(painter);
+        painter.end();
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0], qMakePair(24, 25));
+        QVERIFY2(rows[1].first >= 24 + 22, qPrintable(QString::number(rows[1].first)));
+        QCOMPARE(rows[1].second, rows[1].first + 1);
+        // At rest between runs.
+        QCOMPARE(PrintForm->QuickReport.Find("QRShape7")->Height, 10);
+    }
+    // Every character of the long name reaches the sheet.
+    const QString text = PdfText(printPdf(QStringLiteral("long.pdf")));
+    QString squeezed = text;
+    squeezed.remove(QRegularExpression(QStringLiteral("\\s")));
+    for (const QString &piece : {QStringLiteral("K4[Fe(CN)6]"), QStringLiteral("Na2B4O7"), QStringLiteral("KAl(SO4)2")})
+        QVERIFY2(squeezed.contains(piece), qPrintable(piece + "\n" + text));
+}
+
+void TestWeighingReport::headerOnEveryPage()
+{
+    // Sixteen long compounds on landscape pages: more than one page, the
+    // column titles at the top of each, the title block only on the first.
+    const char *name = "Al2(SO4)3*18H2O+KAl(SO4)2*12H2O+Na2B4O7*10H2O+K4[Fe(CN)6]*3H2O+Cu(NH3)4SO4*H2O";
+    m_fx->setLines({{1, "1", name, "1"}, {2, "1", name, "1"}, {3, "1", name, "1"}, {4, "1", name, "1"},
+                    {5, "1", name, "1"}, {6, "1", name, "1"}, {7, "1", name, "1"}, {8, "1", name, "1"},
+                    {9, "1", name, "1"}, {10, "1", name, "1"}, {11, "1", name, "1"}, {12, "1", name, "1"},
+                    {13, "1", name, "1"}, {14, "1", name, "1"}, {15, "1", name, "1"}, {16, "1", name, "1"}});
+    Printer().setPageOrientation(QPageLayout::Landscape);
+    const QString file = printPdf(QStringLiteral("pages.pdf"));
+    Printer().setPageOrientation(QPageLayout::Portrait);
+    const int pages = PdfPages(file);
+    QVERIFY2(pages >= 2, qPrintable(QString::number(pages)));
+    QCOMPARE(PrintForm->QuickReport.PageCount(), pages);
+    const QString text = PdfText(file);
+    QCOMPARE(int(text.count(QStringLiteral("Химическое соединение"))), pages);
+    QCOMPARE(int(text.count(QStringLiteral("Расчет навесок"))), 1);
+    // A row and its closing line stay together: every row prints whole.
+    QCOMPARE(int(text.count(QStringLiteral("Na2B4O7")) + text.count(QStringLiteral("Na2 B4 O7"))), 16);
+}
+
+void TestWeighingReport::badLines()
+{
+    // Missing line records, masses that are no number or carry a comma, an
+    // 80-character compound that is not in the database: the sheet prints
+    // what it can, with molar mass 0 and an empty dish cell where it must.
+    m_fx->setLines({{1, "2", "H2", "4,5"}, {2, "1", "O2", "abc"},
+                    {3, "1", "Xx2(YyZz)3*QqRr4[TtUu(VvWw)6]*10H2O+Xx2(YyZz)3*QqRr4[TtUu(VvWw)6]*10H2O", "1"}});
+    {
+        auto t = m_fx->open(ConfigDBName);
+        for (int num : {5, 6, 12})
+            if (t->FindKey({num}))
+                t->Delete();
+    }
+    m_options[ReportOption::NPlus] = true;
+    DishWeight = 1;
+    const QString text = PdfText(printPdf(QStringLiteral("bad.pdf")));
+    QString missing;
+    QVERIFY2(InOrder(text, {"4,5", "5.50000", "32", "abc", "0", "1", "2.00000"}, &missing),
+             qPrintable(missing + "\n" + text));
+}
+
+void TestWeighingReport::pageWidthFromThePrinter()
+{
+    // The page width is read in 1/96 inch from the device itself, whatever
+    // its resolution: the left margin comes out the same.
+    m_fx->setLines({{1, "2", "H2", "4"}});
+    PrintForm = new TPrintForm;
+    QList<int> widths;
+    QList<int> margins;
+    for (int dpi : {72, 96, 300, 600, 1200}) {
+        QPdfWriter pdf(m_fx->file(QStringLiteral("m%1.pdf").arg(dpi)));
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        pdf.setResolution(dpi);
+        PrintForm->QuickReport.Prepare(&pdf);
+        widths << PrintForm->QuickReport.PageWidth();
+        margins << PrintForm->QuickReport.LeftMarginInches();
+    }
+    for (int w : widths)
+        QVERIFY2(qAbs(w - 794) <= 1, qPrintable(QString::number(w))); // 210 mm
+    for (int m : margins)
+        QCOMPARE(m, margins.first());
+    QCOMPARE(margins.first(), int(RoundHalfEven((794 - 561) * 5.0 / 96)));
+}
+
+void TestWeighingReport::fontsAndDishColumnLayout()
+{
+    PrintFont = TFont(QStringLiteral("Arial Cyr"), 10, fsBold, clNavy);
+    PrintForm = new TPrintForm;
+    Report &r = PrintForm->QuickReport;
+    QCOMPARE(r.Find("QRSysData1")->Font.pointSize(), 16);
+    QCOMPARE(r.Find("QRLabel1")->Font.pointSize(), 10);
+    QCOMPARE(r.FindAs<ReportShape>("QRShape10")->PenColor, ToQColor(clNavy));
+    QCOMPARE(r.Find("QRDBText4")->FontColor, ToQColor(clNavy));
+    PrintFont.Size = 12;
+    PrintForm->SetPrintFonts();
+    QCOMPARE(r.Find("QRSysData1")->Font.pointSize(), 19);
+
+    DishWeight = 0.5;
+    PrintForm->SetPlusColumn(true);
+    for (const char *name : {"QRS1_d", "QRS2_d", "QRS5_d", "QRS8_d", "QRS9_d", "QRL7_d", "QRL8_d", "QRDBT2_d"})
+        QVERIFY2(r.Find(QLatin1String(name))->Visible, name);
+    QCOMPARE(r.FindAs<ReportText>("QRL8_d")->Caption, QStringLiteral("0.50000"));
+    QCOMPARE(r.Find("QRDateTime")->Left, 624 - 369);
+    QCOMPARE(r.Find("QRLabel4")->Width, 624);
+    QCOMPARE(r.Find("QRShape10")->Width, 623);
+    PrintForm->SetPlusColumn(false);
+    QVERIFY(!r.Find("QRDBT2_d")->Visible);
+    QCOMPARE(r.Find("QRDateTime")->Left, 561 - 369);
+    QCOMPARE(r.Find("QRShape10")->Width, 560);
+    InitCommon();
 }
 
 QTEST_MAIN(TestWeighingReport)
