@@ -2,8 +2,7 @@
 // option on: reading the lines with their molar masses, building each of the
 // three exports, and the WordBasic interpreter's run of the table export.
 
-#include "engine/compounds.h"
-#include "engine/formula.h"
+#include "benchtables.h"
 #include "engine/mendun.h"
 #include "engine/schema.h"
 #include "engine/settings.h"
@@ -29,25 +28,10 @@ const char *const Names[16] = {
 
 QTemporaryDir *Folder = nullptr;
 
+// Sixteen compounds in OUR.DB and the sixteen lines in CONFIG.DB.
 void MakeTables(const QString &folder)
 {
-    CreateMendelevDB(folder);
-    CreateOurDB(folder);
-    CreateConfigDB(folder);
-    Table elements;
-    elements.setDatabaseName(folder);
-    elements.setTableName(MendelevDBName);
-    elements.Open();
-    static const char *const symbols[] = {"H", "He", "Li", "Be", "B", "C", "N", "O", "F", "Ne", "Na", "Mg", "Al",
-                                          "Si", "P", "S", "Cl", "Ar", "K", "Ca", "Sc", "Ti", "V", "Cr", "Mn", "Fe",
-                                          "Co", "Ni", "Cu"};
-    for (int z = 1; z <= 29; ++z) {
-        elements.Insert();
-        elements.FieldByName("Number").setAsInteger(z);
-        elements.FieldByName("Element").setAsString(QString::fromLatin1(symbols[z - 1]));
-        elements.FieldByName("Mass").setAsFloat(2.0 * z);
-        elements.Post();
-    }
+    bench::MakeBaseTables(folder);
     Table compounds;
     compounds.setDatabaseName(folder);
     compounds.setTableName(OurDBName);
@@ -59,12 +43,8 @@ void MakeTables(const QString &folder)
     DBPath = folder;
     MendDBPath = folder;
     for (int i = 0; i < 16; ++i) {
-        TComposition c;
-        ParseFormula(QString::fromLatin1(Names[i]), c);
-        compounds.Insert();
-        compounds.FieldByName("Name").setAsString(QString::fromLatin1(Names[i]));
-        SetRecordComposition(compounds, c);
-        compounds.Post();
+        // Four elements each, as in the hydrates of the list.
+        bench::AddCompound(compounds, QString::fromLatin1(Names[i]), {{29, 1}, {16, 1}, {8, 9}, {1, 10 + i}});
         if (!conf.FindKey({i + 1}))
             conf.InsertRecord(i + 1);
         conf.Edit();

@@ -224,9 +224,7 @@ void Document::insertText(const QString &text)
         Paragraph &content = m_blocks[size_t(m_sel.tableBlock)].table->at(m_sel.r0, m_sel.c0).content;
         m_chars -= content.length();
         content.clear();
-        Position p{m_sel.tableBlock, m_sel.r0, m_sel.c0, 0};
-        m_sel = Selection{};
-        m_sel.anchor = m_sel.active = p;
+        placeAt(Position{m_sel.tableBlock, m_sel.r0, m_sel.c0, 0});
     }
     if (!m_sel.collapsed())
         throw WordBasicError(QStringLiteral("Typing over a selection is not supported"));
@@ -382,8 +380,7 @@ void Document::endOfDocument(bool extend)
     }
     if (extend)
         throw WordBasicError(QStringLiteral("This selection cannot be extended"));
-    m_sel = Selection{};
-    m_sel.anchor = m_sel.active = end;
+    placeAt(end);
 }
 
 void Document::textToTable(QChar separator)
@@ -454,13 +451,7 @@ void Document::textToTable(QChar separator)
             bm.tableBlock = bm.tableBlock > last ? bm.tableBlock - removed : bm.tableBlock;
     }
 
-    m_sel = Selection{};
-    m_sel.kind = Selection::Cells;
-    m_sel.tableBlock = first;
-    m_sel.r0 = 0;
-    m_sel.c0 = 0;
-    m_sel.r1 = rows - 1;
-    m_sel.c1 = cols - 1;
+    selectCells(first, 0, 0, rows - 1, cols - 1);
 }
 
 bool Document::currentCell(int &block, int &row, int &col) const
@@ -544,45 +535,50 @@ void Document::formatBorders(const BorderRequest &q)
     count(qint64(r1 - r0 + 1) * (c1 - c0 + 1));
 }
 
+void Document::selectCells(int block, int r0, int c0, int r1, int c1)
+{
+    m_sel = Selection{};
+    m_sel.kind = Selection::Cells;
+    m_sel.tableBlock = block;
+    m_sel.r0 = r0;
+    m_sel.c0 = c0;
+    m_sel.r1 = r1;
+    m_sel.c1 = c1;
+}
+
+void Document::placeAt(const Position &p)
+{
+    m_sel = Selection{};
+    m_sel.anchor = m_sel.active = p;
+}
+
 void Document::selectTable()
 {
     int b, r, c;
     requireCell(b, r, c, "TableSelectTable");
     const Table &t = *m_blocks[size_t(b)].table;
-    m_sel = Selection{};
-    m_sel.kind = Selection::Cells;
-    m_sel.tableBlock = b;
-    m_sel.r1 = t.rows - 1;
-    m_sel.c1 = t.cols - 1;
+    selectCells(b, 0, 0, t.rows - 1, t.cols - 1);
 }
 
 void Document::startOfRow()
 {
     int b, r, c;
     requireCell(b, r, c, "StartOfRow");
-    m_sel = Selection{};
-    m_sel.anchor = m_sel.active = Position{b, r, 0, 0};
+    placeAt(Position{b, r, 0, 0});
 }
 
 void Document::startOfColumn()
 {
     int b, r, c;
     requireCell(b, r, c, "StartOfColumn");
-    m_sel = Selection{};
-    m_sel.anchor = m_sel.active = Position{b, 0, c, 0};
+    placeAt(Position{b, 0, c, 0});
 }
 
 void Document::selectRow()
 {
     int b, r, c;
     requireCell(b, r, c, "TableSelectRow");
-    const Table &t = *m_blocks[size_t(b)].table;
-    m_sel = Selection{};
-    m_sel.kind = Selection::Cells;
-    m_sel.tableBlock = b;
-    m_sel.r0 = m_sel.r1 = r;
-    m_sel.c0 = 0;
-    m_sel.c1 = t.cols - 1;
+    selectCells(b, r, 0, r, m_blocks[size_t(b)].table->cols - 1);
 }
 
 void Document::nextCell()
@@ -611,11 +607,7 @@ void Document::nextCell()
         ++t.rows;
         count(t.cols);
     }
-    m_sel = Selection{};
-    m_sel.kind = Selection::Cells;
-    m_sel.tableBlock = b;
-    m_sel.r0 = m_sel.r1 = r;
-    m_sel.c0 = m_sel.c1 = c;
+    selectCells(b, r, c, r, c);
 }
 
 void Document::selectAll()

@@ -185,6 +185,8 @@ private:
     bool currentCell(int &block, int &row, int &col) const;
     void requireCell(int &block, int &row, int &col, const char *what) const;
     template <typename Fn> void forEachSelectedParagraph(Fn fn);
+    void selectCells(int block, int r0, int c0, int r1, int c1);
+    void placeAt(const Position &p);
     void shiftBookmarksAfterSplit(int block, qsizetype at);
     void shiftBookmarksAfterInsert(const Position &at, qsizetype length);
 
