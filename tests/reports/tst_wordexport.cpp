@@ -1,6 +1,7 @@
 // The commands of the word-processor table export, and the table the
 // interpreter builds from them.
 #include "platform/wordbasic.h"
+#include "controls/chemtext.h"
 #include "reports/wordexport.h"
 
 #include <QtTest>
@@ -326,6 +327,40 @@ private slots:
         const wordbasic::Table &t = TableOf(*in);
         QCOMPARE(t.rows, 1);
         QCOMPARE(t.cols, 4);
+        QVERIFY(in->Execute(commands.last()));
+    }
+
+    void badNamesStayWellFormed()
+    {
+        // Sixteen 80-character names of quotes, brackets and non-Latin
+        // letters, masses that are no number: every command parses, none is
+        // cut, and the table carries every name whole.
+        const QString name = QString("\"[\"]\"Жё*").repeated(10).left(78) + "O2";
+        QCOMPARE(name.size(), 80);
+        std::vector<SheetRow> rows;
+        for (int i = 1; i <= 16; ++i)
+            rows.push_back({i, "\"]", name, "n/a \"[", 0.0});
+        const QStringList commands = WordTableCommands(Sheet({{ReportOption::NPlus, true}}, rows));
+        bool longer = false;
+        for (const QString &c : commands) {
+            std::vector<Statement> parsed;
+            QString error;
+            QVERIFY2(ParseMacro(c, parsed, error), qPrintable(c + ": " + error));
+            longer = longer || c.size() > 255;
+        }
+        QVERIFY(longer); // such a name grows past 255 characters and stays whole
+        auto in = RunAllButTheCut(commands);
+        const wordbasic::Table &t = TableOf(*in);
+        QCOMPARE(t.rows, 17);
+        QCOMPARE(t.cols, 5);
+        QString shown = name;
+        shown.replace(u'*', QChar(MiddleDot));
+        for (int r = 1; r <= 16; ++r) {
+            QCOMPARE(t.at(r, 0).content.text(), QStringLiteral("\"]"));
+            QCOMPARE(t.at(r, 1).content.text(), shown);
+            QCOMPARE(t.at(r, 3).content.text(), QStringLiteral("n/a \"["));
+            QCOMPARE(t.at(r, 4).content.text(), QStringLiteral("   "));
+        }
         QVERIFY(in->Execute(commands.last()));
     }
 
