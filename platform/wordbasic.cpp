@@ -387,8 +387,10 @@ bool Interpreter::Execute(const QString &macro)
 void Interpreter::run(const Statement &s)
 {
     if (Is(s, "FileNew")) {
-        if (m_documents.size() >= 64)
-            throw WordBasicError(QStringLiteral("Too many documents are open"));
+        // Documents left open by macros that failed half-way can never be
+        // seen or saved here; past a few the oldest of them goes.
+        if (m_documents.size() >= MaxOpenDocuments)
+            m_documents.erase(m_documents.begin());
         m_documents.push_back(std::make_unique<Document>());
         return;
     }

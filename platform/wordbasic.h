@@ -62,6 +62,8 @@ class Interpreter {
 public:
     // Work allowed to one macro (characters and cells touched).
     static constexpr qint64 WorkBudget = 20'000'000;
+    // Documents kept open at most; a new one beyond closes the oldest.
+    static constexpr size_t MaxOpenDocuments = 16;
 
     // Runs a macro text; true when every statement of it ran.
     bool Execute(const QString &macro);

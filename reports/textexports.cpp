@@ -61,7 +61,7 @@ QString PlainTextExport(const ExportSheet &s)
     text += CrLf;
     text += Right(c.QRLabel2, 11) + RepeatChar(u' ', 42) + Center(c.QRLabel3, 9) + Center(c.QRLabel8, 10);
     if (plus)
-        text += Left(FixedText(s.DishWeight, 5), 8);
+        text += Left(Fixed5(s.DishWeight), 8);
     text += CrLf + rule;
 
     const bool both = o[ReportOption::NIsh] && o[ReportOption::NProd];
@@ -92,7 +92,7 @@ QString TabTextExport(const ExportSheet &s)
     QString text = c.QRLabel1 + u' ' + c.QRLabel2 + tab + c.QRLabel5 + tab + c.QRLabel6 + u' ' + c.QRLabel3 + tab +
                    c.QRLabel7 + u' ' + c.QRLabel8;
     if (plus)
-        text += tab + c.QRL7_d + u' ' + FixedText(s.DishWeight, 5);
+        text += tab + c.QRL7_d + u' ' + Fixed5(s.DishWeight);
     text += CrLf;
     for (const SheetRow &r : s.Rows) {
         text += r.Koeff + tab + r.Compound + tab + FixedText(r.MoleMass, 4) + tab + r.Mass;

@@ -86,7 +86,7 @@ QStringList WordTableCommands(const ExportSheet &s)
     out << WordInsert(c.QRLabel1 + u' ' + c.QRLabel2 + Tab + c.QRLabel5 + Tab + c.QRLabel6 + u' ' + c.QRLabel3 + Tab +
                       c.QRLabel7 + u' ' + c.QRLabel8);
     if (plus)
-        out << WordInsert(Tab + c.QRL7_d + u' ' + FixedText(s.DishWeight, 5));
+        out << WordInsert(Tab + c.QRL7_d + u' ' + Fixed5(s.DishWeight));
     font(out, size);
 
     int starting = 0;

@@ -272,6 +272,18 @@ private slots:
         QCOMPARE(in.OpenDocuments(), documentsLeft);
     }
 
+    void documentsLeftOpenDoNotPileUp()
+    {
+        // Macros that fail half-way leave their documents open; new ones
+        // still open, and the oldest go.
+        Interpreter in;
+        in.SetUseSystemClipboard(false);
+        for (int i = 0; i < 40; ++i)
+            QVERIFY(!in.Execute(QStringLiteral("[FileNew][Insert \"%1\"][NextCell]").arg(i)));
+        QCOMPARE(in.OpenDocuments(), int(Interpreter::MaxOpenDocuments));
+        QCOMPARE(in.ActiveDocument()->blocks().front().paragraph.text(), QStringLiteral("39"));
+    }
+
     void nextCellPastTheEndAddsARow()
     {
         Interpreter in2;
