@@ -94,12 +94,8 @@ void TestFormPreview::init()
 
 void TestFormPreview::cleanup()
 {
-    delete FormPreview;
-    FormPreview = nullptr;
-    delete PrintForm;
-    PrintForm = nullptr;
-    delete MassPlusDlg;
-    MassPlusDlg = nullptr;
+    DestroyLongLivedWindows();
+    SetHelpHandler({});
     SetMessageBoxHook({});
     SetPrinterSetupHook({});
     SetPrintFontDialog({});
@@ -444,6 +440,7 @@ void TestFormPreview::printerSetupAndPrint()
             return false;
         d.choosePdf(pdf);
         d.Landscape->setChecked(true);
+        test::GrabIfAsked(d, QStringLiteral("PrinterSetupDialog1"));
         return true;
     });
     const int prepared = FormPreview->PreparedCount();
@@ -540,6 +537,17 @@ void TestFormPreview::programPrintItems()
     QCOMPARE(MassPlusDlg->windowTitle(), QStringLiteral("Enter the weight to add"));
     QCOMPARE(PrintForm->QuickReport.ReportTitle, QStringLiteral("Mass calculation"));
     main->MenuItem(QStringLiteral("NRussian"))->trigger();
+
+    // F1 in the preview window and the dish-weight dialog's Help button ask
+    // for the preview's help context.
+    QList<int> contexts;
+    SetHelpHandler([&contexts](int c) { contexts << c; });
+    FormPreview->show();
+    QVERIFY(QTest::qWaitForWindowExposed(FormPreview));
+    QTest::keyClick(FormPreview->QRPreview1, Qt::Key_F1);
+    FormPreview->hide();
+    QTest::mouseClick(MassPlusDlg->HelpBtn, Qt::LeftButton);
+    QCOMPARE(contexts, (QList<int>{HelpPreview, HelpPreview}));
 
     // The print-font item runs the preview's font dialog without preparing.
     int asked = 0;
