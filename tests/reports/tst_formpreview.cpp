@@ -17,7 +17,11 @@
 #include "reports/printform.h"
 #include "reports/reportcaptions.h"
 
+#include "engine/schema.h"
+#include "platform/table.h"
+
 #include <QAction>
+#include <QFile>
 #include <QApplication>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -53,6 +57,7 @@ private slots:
     void readsRecord104_data();
     void readsRecord104();
     void damagedRecord104KeepsTheRest();
+    void damagedLinesTableShowsAnError();
     void checkItemsPrepareAgain();
     void choiceItems_data();
     void choiceItems();
@@ -165,6 +170,29 @@ void TestFormPreview::damagedRecord104KeepsTheRest()
     QString compound, mass;
     QVERIFY(m_fx->readRecord104(compound, mass));
     QCOMPARE(mass, QStringLiteral("0"));
+}
+
+void TestFormPreview::damagedLinesTableShowsAnError()
+{
+    // A CONFIG.DB whose lines lack their coefficient field: the preview shows
+    // the database's message instead of its pages, and goes on.
+    QFile::remove(m_fx->file(ConfigDBName));
+    Table::CreateFile(m_fx->file(ConfigDBName), QStringLiteral("CONFIG"),
+                      {{QStringLiteral("Num"), FieldType::Integer, 0}, {QStringLiteral("Compound"), FieldType::String, 80},
+                       {QStringLiteral("Mass"), FieldType::String, 20}},
+                      {QStringLiteral("Num")});
+    {
+        auto t = m_fx->open(ConfigDBName);
+        t->InsertRecord(1);
+    }
+    makeWindows();
+    FormPreview->show();
+    QVERIFY(QTest::qWaitForWindowExposed(FormPreview));
+    FormPreview->PrepareAndUpdate();
+    QVERIFY(!m_boxes.isEmpty());
+    QCOMPARE(m_boxes.last().kind, mtError);
+    QVERIFY2(m_boxes.last().text.contains(QStringLiteral("Koeff")), qPrintable(m_boxes.last().text));
+    QVERIFY(FormPreview->isVisible());
 }
 
 void TestFormPreview::checkItemsPrepareAgain()
