@@ -7,6 +7,7 @@
 #include "calculator/startup.h"
 #include "common/grab.h"
 #include "engine/helpcontext.h"
+#include "engine/opentable.h"
 #include "engine/settings.h"
 #include "platform/messagebox.h"
 #include "platform/printer.h"
@@ -72,6 +73,7 @@ private slots:
     void printRefused();
     void languageAndRestart();
     void programPrintItems();
+    void missingTableEndsTheStart();
 
 private:
     void makeWindows();
@@ -548,13 +550,21 @@ void TestFormPreview::programPrintItems()
 
     bool maximised = false;
     int pages = 0;
+    // The lines go to CONFIG.DB before the report reads them.
+    main->CoeffEdits[2]->setText(QStringLiteral("7"));
+    QString saved;
     WhenModal([&](QWidget *w) {
         QCOMPARE(w, static_cast<QWidget *>(FormPreview));
+        auto t = m_fx->open(ConfigDBName, true);
+        QVERIFY(t->FindKey({2}));
+        saved = t->FieldByName(QStringLiteral("Koeff")).AsString();
         maximised = w->isMaximized();
         pages = FormPreview->QRPreview1->pageCount();
         FormPreview->MenuItem(QStringLiteral("N14"))->trigger();
     });
     n2->trigger();
+    QCOMPARE(saved, main->CoeffEdits[2]->text());
+    QCOMPARE(saved, QStringLiteral("7"));
     QVERIFY(maximised);
     QCOMPARE(pages, 1);
     QVERIFY(!FormPreview->isVisible());
@@ -593,6 +603,23 @@ void TestFormPreview::programPrintItems()
     QVERIFY(!FormPreview && !PrintForm && !MassPlusDlg);
     QString compound, mass;
     QVERIFY(m_fx->readRecord104(compound, mass));
+}
+
+void TestFormPreview::missingTableEndsTheStart()
+{
+    // The guard around the report windows switches printing off on errors,
+    // but a table that cannot be opened still ends the program there.
+    QList<int> halts;
+    SetHaltHandler([&halts](int status) { halts << status; });
+    QFile::remove(m_fx->file(MendelevDBName));
+    QVERIFY_THROWS_EXCEPTION(ProgramHalt, CreateLongLivedWindows());
+    SetHaltHandler({});
+    QCOMPARE(halts, QList<int>{TableHaltStatus});
+    QVERIFY(!FormPreview);
+    QVERIFY(!PrintForm);
+    QVERIFY(!FormJustOne);
+    QVERIFY(!m_boxes.isEmpty());
+    QVERIFY(m_boxes.last().text.contains(MendelevDBName));
 }
 
 QTEST_MAIN(TestFormPreview)
