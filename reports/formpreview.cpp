@@ -251,7 +251,13 @@ void TFormPreview::PaintPages(QPrinter *printer)
     if (!PrintForm)
         return;
     QPainter painter(printer);
-    PrintForm->QuickReport.Render(painter);
+    // The pages are drawn from inside the preview control: an error of the
+    // tables is shown here and the pages drawn so far stay.
+    try {
+        PrintForm->QuickReport.Render(painter);
+    } catch (const DatabaseError &e) {
+        MessageBox(WithFullStop(e.message()), QStringLiteral("Vobrenix"), mtError, mbOK, 0, this);
+    }
     ++m_prepared;
 }
 

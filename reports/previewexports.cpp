@@ -24,26 +24,9 @@ namespace {
 // The report's texts as its SetLanguage left them.
 ReportCaptions CaptionsOfTheReport()
 {
-    ReportCaptions c = ReportCaptionsFor(Language).value_or(*ReportCaptionsFor(1));
-    if (!PrintForm)
-        return c;
-    Report &r = PrintForm->QuickReport;
-    auto text = [&r](const char *name, QString &into) {
-        if (auto *t = r.FindAs<ReportText>(QLatin1String(name)))
-            into = t->Caption;
-    };
-    c.ReportTitle = r.ReportTitle;
-    text("QRDateTime", c.DateText);
-    text("QRLabel4", c.ProgramLine);
-    text("QRLabel1", c.QRLabel1);
-    text("QRLabel2", c.QRLabel2);
-    text("QRLabel5", c.QRLabel5);
-    text("QRLabel6", c.QRLabel6);
-    text("QRLabel3", c.QRLabel3);
-    text("QRLabel7", c.QRLabel7);
-    text("QRLabel8", c.QRLabel8);
-    text("QRL7_d", c.QRL7_d);
-    return c;
+    if (PrintForm)
+        return PrintForm->Captions();
+    return ReportCaptionsFor(Language).value_or(*ReportCaptionsFor(1));
 }
 
 int TitleSizeOfTheReport()

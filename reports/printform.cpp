@@ -190,6 +190,24 @@ void TPrintForm::SetLanguage()
         QuickReport.FindAs<ReportText>(QLatin1String(name))->Caption = ReportCaption(QLatin1String(name), Language);
 }
 
+ReportCaptions TPrintForm::Captions() const
+{
+    const auto text = [this](const char *name) { return QuickReport.FindAs<ReportText>(QLatin1String(name))->Caption; };
+    ReportCaptions c;
+    c.DateText = text("QRDateTime");
+    c.ReportTitle = QuickReport.ReportTitle;
+    c.ProgramLine = text("QRLabel4");
+    c.QRLabel1 = text("QRLabel1");
+    c.QRLabel2 = text("QRLabel2");
+    c.QRLabel5 = text("QRLabel5");
+    c.QRLabel6 = text("QRLabel6");
+    c.QRLabel3 = text("QRLabel3");
+    c.QRLabel7 = text("QRLabel7");
+    c.QRLabel8 = text("QRLabel8");
+    c.QRL7_d = text("QRL7_d");
+    return c;
+}
+
 void TPrintForm::SetPlusColumn(bool visible)
 {
     const int w = TableWidth(visible);

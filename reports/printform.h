@@ -6,6 +6,7 @@
 // reads the preview window's options and the dish weight at every run.
 
 #include "platform/report.h"
+#include "reports/reportcaptions.h"
 #include "reports/reportoptions.h"
 #include "reports/reportrules.h"
 
@@ -35,6 +36,10 @@ public:
     void SetPlusColumn(bool visible);
     void ResetPlusColumn() { SetPlusColumn(true); }
     void SetPrintFonts();
+
+    // The texts the report prints now (those of the language last set), as
+    // the exports copy them.
+    ReportCaptions Captions() const;
 
     // The font of the report (the print font as the report applies it).
     QFont Font() const { return m_font; }

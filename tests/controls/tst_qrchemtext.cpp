@@ -50,6 +50,7 @@ private slots:
     void sameMetricsOnEveryDevice_data();
     void sameMetricsOnEveryDevice();
     void alignment();
+    void paintOnTheScreen();
 };
 
 void TestQRChemText::wrap_data()
@@ -192,6 +193,33 @@ void TestQRChemText::alignment()
     t.Print(c, 0, 0);
     const int ink = leftmostInk(0);
     QVERIFY2(ink >= 0 && ink < 100, qPrintable(QString::number(ink)));
+}
+
+void TestQRChemText::paintOnTheScreen()
+{
+    // On the screen the caption shows on one line, cut at the last whole
+    // glyph that fits the control.
+    QImage img(200, 30, QImage::Format_RGB32);
+    img.fill(Qt::gray);
+    TQRChemText t(QStringLiteral("t"));
+    t.Font = QFont(QStringLiteral("Liberation Sans"));
+    t.Font.setPointSize(10);
+    t.Width = 60;
+    t.Height = 22;
+    t.Color = Qt::white;
+    t.Caption = QStringLiteral("CuSO4*5H2O CuSO4*5H2O");
+    QPainter p(&img);
+    t.Paint(p);
+    p.end();
+    int right = -1;
+    for (int x = 0; x < img.width(); ++x)
+        for (int y = 0; y < img.height(); ++y)
+            if (qGray(img.pixel(x, y)) < 100)
+                right = x;
+    QVERIFY2(right >= 0 && right < 60, qPrintable(QString::number(right)));
+    // The background is filled within the control only.
+    QCOMPARE(QColor(img.pixel(59, 21)), QColor(Qt::white));
+    QCOMPARE(QColor(img.pixel(61, 5)), QColor(Qt::gray));
 }
 
 QTEST_MAIN(TestQRChemText)

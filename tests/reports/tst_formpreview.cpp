@@ -7,6 +7,7 @@
 #include "calculator/startup.h"
 #include "common/grab.h"
 #include "engine/helpcontext.h"
+#include "engine/opentable.h"
 #include "engine/settings.h"
 #include "platform/messagebox.h"
 #include "platform/printer.h"
@@ -17,7 +18,11 @@
 #include "reports/printform.h"
 #include "reports/reportcaptions.h"
 
+#include "engine/schema.h"
+#include "platform/table.h"
+
 #include <QAction>
+#include <QFile>
 #include <QApplication>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -53,6 +58,7 @@ private slots:
     void readsRecord104_data();
     void readsRecord104();
     void damagedRecord104KeepsTheRest();
+    void damagedLinesTableShowsAnError();
     void checkItemsPrepareAgain();
     void choiceItems_data();
     void choiceItems();
@@ -67,6 +73,7 @@ private slots:
     void printRefused();
     void languageAndRestart();
     void programPrintItems();
+    void missingTableEndsTheStart();
 
 private:
     void makeWindows();
@@ -94,12 +101,8 @@ void TestFormPreview::init()
 
 void TestFormPreview::cleanup()
 {
-    delete FormPreview;
-    FormPreview = nullptr;
-    delete PrintForm;
-    PrintForm = nullptr;
-    delete MassPlusDlg;
-    MassPlusDlg = nullptr;
+    DestroyLongLivedWindows();
+    SetHelpHandler({});
     SetMessageBoxHook({});
     SetPrinterSetupHook({});
     SetPrintFontDialog({});
@@ -171,6 +174,29 @@ void TestFormPreview::damagedRecord104KeepsTheRest()
     QString compound, mass;
     QVERIFY(m_fx->readRecord104(compound, mass));
     QCOMPARE(mass, QStringLiteral("0"));
+}
+
+void TestFormPreview::damagedLinesTableShowsAnError()
+{
+    // A CONFIG.DB whose lines lack their coefficient field: the preview shows
+    // the database's message instead of its pages, and goes on.
+    QFile::remove(m_fx->file(ConfigDBName));
+    Table::CreateFile(m_fx->file(ConfigDBName), QStringLiteral("CONFIG"),
+                      {{QStringLiteral("Num"), FieldType::Integer, 0}, {QStringLiteral("Compound"), FieldType::String, 80},
+                       {QStringLiteral("Mass"), FieldType::String, 20}},
+                      {QStringLiteral("Num")});
+    {
+        auto t = m_fx->open(ConfigDBName);
+        t->InsertRecord(1);
+    }
+    makeWindows();
+    FormPreview->show();
+    QVERIFY(QTest::qWaitForWindowExposed(FormPreview));
+    FormPreview->PrepareAndUpdate();
+    QVERIFY(!m_boxes.isEmpty());
+    QCOMPARE(m_boxes.last().kind, mtError);
+    QVERIFY2(m_boxes.last().text.contains(QStringLiteral("Koeff")), qPrintable(m_boxes.last().text));
+    QVERIFY(FormPreview->isVisible());
 }
 
 void TestFormPreview::checkItemsPrepareAgain()
@@ -446,6 +472,7 @@ void TestFormPreview::printerSetupAndPrint()
             return false;
         d.choosePdf(pdf);
         d.Landscape->setChecked(true);
+        test::GrabIfAsked(d, QStringLiteral("PrinterSetupDialog1"));
         return true;
     });
     const int prepared = FormPreview->PreparedCount();
@@ -525,13 +552,21 @@ void TestFormPreview::programPrintItems()
 
     bool maximised = false;
     int pages = 0;
+    // The lines go to CONFIG.DB before the report reads them.
+    main->CoeffEdits[2]->setText(QStringLiteral("7"));
+    QString saved;
     WhenModal([&](QWidget *w) {
         QCOMPARE(w, static_cast<QWidget *>(FormPreview));
+        auto t = m_fx->open(ConfigDBName, true);
+        QVERIFY(t->FindKey({2}));
+        saved = t->FieldByName(QStringLiteral("Koeff")).AsString();
         maximised = w->isMaximized();
         pages = FormPreview->QRPreview1->pageCount();
         FormPreview->MenuItem(QStringLiteral("N14"))->trigger();
     });
     n2->trigger();
+    QCOMPARE(saved, main->CoeffEdits[2]->text());
+    QCOMPARE(saved, QStringLiteral("7"));
     QVERIFY(maximised);
     QCOMPARE(pages, 1);
     QVERIFY(!FormPreview->isVisible());
@@ -542,6 +577,17 @@ void TestFormPreview::programPrintItems()
     QCOMPARE(MassPlusDlg->windowTitle(), QStringLiteral("Enter the weight to add"));
     QCOMPARE(PrintForm->QuickReport.ReportTitle, QStringLiteral("Mass calculation"));
     main->MenuItem(QStringLiteral("NRussian"))->trigger();
+
+    // F1 in the preview window and the dish-weight dialog's Help button ask
+    // for the preview's help context.
+    QList<int> contexts;
+    SetHelpHandler([&contexts](int c) { contexts << c; });
+    FormPreview->show();
+    QVERIFY(QTest::qWaitForWindowExposed(FormPreview));
+    QTest::keyClick(FormPreview->QRPreview1, Qt::Key_F1);
+    FormPreview->hide();
+    QTest::mouseClick(MassPlusDlg->HelpBtn, Qt::LeftButton);
+    QCOMPARE(contexts, (QList<int>{HelpPreview, HelpPreview}));
 
     // The print-font item runs the preview's font dialog without preparing.
     int asked = 0;
@@ -559,6 +605,23 @@ void TestFormPreview::programPrintItems()
     QVERIFY(!FormPreview && !PrintForm && !MassPlusDlg);
     QString compound, mass;
     QVERIFY(m_fx->readRecord104(compound, mass));
+}
+
+void TestFormPreview::missingTableEndsTheStart()
+{
+    // The guard around the report windows switches printing off on errors,
+    // but a table that cannot be opened still ends the program there.
+    QList<int> halts;
+    SetHaltHandler([&halts](int status) { halts << status; });
+    QFile::remove(m_fx->file(MendelevDBName));
+    QVERIFY_THROWS_EXCEPTION(ProgramHalt, CreateLongLivedWindows());
+    SetHaltHandler({});
+    QCOMPARE(halts, QList<int>{TableHaltStatus});
+    QVERIFY(!FormPreview);
+    QVERIFY(!PrintForm);
+    QVERIFY(!FormJustOne);
+    QVERIFY(!m_boxes.isEmpty());
+    QVERIFY(m_boxes.last().text.contains(MendelevDBName));
 }
 
 QTEST_MAIN(TestFormPreview)

@@ -242,6 +242,12 @@ void TestWeighingReport::pdfInBothLanguages()
                      &missing),
              qPrintable(missing + "\n" + text));
     QVERIFY2(!text.contains(c.QRL7_d), qPrintable(text));
+    // What the exports copy is what the sheet prints.
+    const ReportCaptions printed = PrintForm->Captions();
+    QCOMPARE(printed.ReportTitle, c.ReportTitle);
+    QCOMPARE(printed.DateText, c.DateText);
+    QCOMPARE(printed.QRLabel8, c.QRLabel8);
+    QCOMPARE(printed.QRL7_d, c.QRL7_d);
     QCOMPARE(PdfPages(file), 1);
 }
 
