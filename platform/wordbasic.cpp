@@ -434,19 +434,17 @@ void Interpreter::run(const Statement &s)
     } else if (Is(s, "TableAutoFormat")) {
         doc.autoFormatTable(IntOption(s, "Borders"), IntOption(s, "AutoFit"));
     } else if (Is(s, "FormatBordersAndShading")) {
+        static const std::pair<const char *, int BorderRequest::*> options[] = {
+            {"TopBorder", &BorderRequest::top},         {"LeftBorder", &BorderRequest::left},
+            {"BottomBorder", &BorderRequest::bottom},   {"RightBorder", &BorderRequest::right},
+            {"HorizBorder", &BorderRequest::horiz},     {"VertBorder", &BorderRequest::vert},
+            {"TopColor", &BorderRequest::topColor},     {"LeftColor", &BorderRequest::leftColor},
+            {"BottomColor", &BorderRequest::bottomColor}, {"RightColor", &BorderRequest::rightColor},
+            {"HorizColor", &BorderRequest::horizColor}, {"VertColor", &BorderRequest::vertColor},
+        };
         BorderRequest r;
-        r.top = IntOption(s, "TopBorder");
-        r.left = IntOption(s, "LeftBorder");
-        r.bottom = IntOption(s, "BottomBorder");
-        r.right = IntOption(s, "RightBorder");
-        r.horiz = IntOption(s, "HorizBorder");
-        r.vert = IntOption(s, "VertBorder");
-        r.topColor = IntOption(s, "TopColor");
-        r.leftColor = IntOption(s, "LeftColor");
-        r.bottomColor = IntOption(s, "BottomColor");
-        r.rightColor = IntOption(s, "RightColor");
-        r.horizColor = IntOption(s, "HorizColor");
-        r.vertColor = IntOption(s, "VertColor");
+        for (const auto &[name, member] : options)
+            r.*member = IntOption(s, name);
         doc.formatBorders(r);
     } else if (Is(s, "TableSelectTable")) {
         doc.selectTable();
@@ -465,12 +463,14 @@ void Interpreter::run(const Statement &s)
     } else if (Is(s, "EditSelectAll")) {
         doc.selectAll();
     } else if (Is(s, "FormatFont")) {
+        static const std::pair<const char *, int FormatRequest::*> options[] = {
+            {"Bold", &FormatRequest::bold},           {"Underline", &FormatRequest::underline},
+            {"Italic", &FormatRequest::italic},       {"Strikethrough", &FormatRequest::strike},
+            {"Color", &FormatRequest::color},
+        };
         FormatRequest r;
-        r.bold = IntOption(s, "Bold");
-        r.underline = IntOption(s, "Underline");
-        r.italic = IntOption(s, "Italic");
-        r.strike = IntOption(s, "Strikethrough");
-        r.color = IntOption(s, "Color");
+        for (const auto &[name, member] : options)
+            r.*member = IntOption(s, name);
         if (const Value *p = Option(s, "Points"))
             r.halfPoints = int(std::lround(p->number * 2));
         if (const Value *f = Option(s, "Font"))

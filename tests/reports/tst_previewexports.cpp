@@ -2,6 +2,7 @@
 // the clipboard, the beeps and boxes, the word-processor item's availability
 // and its failure, and the command list's lifetime with the window.
 
+#include "calculator/startup.h"
 #include "engine/helpcontext.h"
 #include "engine/helpers.h"
 #include "engine/settings.h"
@@ -62,12 +63,7 @@ private slots:
 
     void cleanup()
     {
-        delete FormPreview;
-        FormPreview = nullptr;
-        delete PrintForm;
-        PrintForm = nullptr;
-        delete MassPlusDlg;
-        MassPlusDlg = nullptr;
+        DestroyLongLivedWindows();
         SetMessageBoxHook({});
         SetBeepHook({});
         SetWordServer({});
