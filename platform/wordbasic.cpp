@@ -206,18 +206,18 @@ struct Arg {
     bool whole;       // a whole number
 };
 
-struct Spec {
+struct Syntax {
     const char *name;
     int minPositional;
     std::vector<Arg> args; // positional first, then options
 };
 
-const std::vector<Spec> &Specs()
+const std::vector<Syntax> &Syntaxes()
 {
     auto bit = [](const char *n) { return Arg{n, Kind::Number, 0, 1, true}; };
     auto colour = [](const char *n) { return Arg{n, Kind::Number, 0, ColorCount, true}; };
     auto line = [](const char *n) { return Arg{n, Kind::Number, 0, 11, true}; };
-    static const std::vector<Spec> specs = {
+    static const std::vector<Syntax> syntaxes = {
         {"FileNew", 0, {}},
         {"FileClose", 0, {Arg{nullptr, Kind::Number, 0, 2, true}}},
         {"Insert", 1, {Arg{nullptr, Kind::Text, 0, 0, false}}},
@@ -245,12 +245,12 @@ const std::vector<Spec> &Specs()
           Arg{"Points", Kind::Number, 1, 1638, false}, Arg{"Font", Kind::Text, 0, 0, false}}},
         {"EditCut", 0, {}},
     };
-    return specs;
+    return syntaxes;
 }
 
-const Spec *FindSpec(const QString &name)
+const Syntax *FindSyntax(const QString &name)
 {
-    for (const Spec &s : Specs())
+    for (const Syntax &s : Syntaxes())
         if (name.compare(QLatin1String(s.name), Qt::CaseInsensitive) == 0)
             return &s;
     return nullptr;
@@ -282,20 +282,20 @@ void CheckValue(const Statement &st, const Arg &a, const Value &v, const QString
 // Checks a statement against what it accepts; throws on anything else.
 void Check(const Statement &st)
 {
-    const Spec *spec = FindSpec(st.name);
-    if (!spec)
+    const Syntax *syntax = FindSyntax(st.name);
+    if (!syntax)
         throw WordBasicError(QStringLiteral("Unknown statement %1").arg(st.name));
     std::vector<const Arg *> positional;
-    for (const Arg &a : spec->args)
+    for (const Arg &a : syntax->args)
         if (!a.name)
             positional.push_back(&a);
-    if (int(st.positional.size()) < spec->minPositional || st.positional.size() > positional.size())
+    if (int(st.positional.size()) < syntax->minPositional || st.positional.size() > positional.size())
         throw WordBasicError(QStringLiteral("%1: wrong number of values").arg(st.name));
     for (size_t i = 0; i < st.positional.size(); ++i)
         CheckValue(st, *positional[i], st.positional[i], QStringLiteral("value %1").arg(i + 1));
     for (const auto &[name, value] : st.named) {
         const Arg *found = nullptr;
-        for (const Arg &a : spec->args)
+        for (const Arg &a : syntax->args)
             if (a.name && name.compare(QLatin1String(a.name), Qt::CaseInsensitive) == 0)
                 found = &a;
         if (!found)
