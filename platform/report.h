@@ -136,9 +136,10 @@ public:
     // Runs after the band's turn, printed or not.
     std::function<void()> AfterPrint;
 
-    template <class T> T *Add(const QString &name)
+    // Adds an element of that class; further arguments go to its constructor.
+    template <class T, class... Args> T *Add(const QString &name, Args &&...args)
     {
-        auto element = std::make_unique<T>(name);
+        auto element = std::make_unique<T>(name, std::forward<Args>(args)...);
         T *raw = element.get();
         m_elements.push_back(std::move(element));
         return raw;
