@@ -27,6 +27,8 @@
 #include "platform/messagebox.h"
 #include "platform/table.h"
 #include "platform/windowframe.h"
+#include "reports/formpreview.h"
+#include "reports/printform.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -191,6 +193,8 @@ TFormJustOne::~TFormJustOne()
     } catch (const std::exception &) {
     }
     QuitHelp();
+    if (PrintForm)
+        PrintForm->QuickReport.PreviewHook = nullptr;
     if (FormJustOne == this)
         FormJustOne = nullptr;
 }
@@ -341,10 +345,12 @@ void TFormJustOne::CreateMenus()
     const std::pair<const char *, void (TFormJustOne::*)()> handlers[] = {
         {"NRussian", &TFormJustOne::NRussianClick},
         {"NEnglish", &TFormJustOne::NEnglishClick},
+        {"N2", &TFormJustOne::N2Click},
         {"N3", &TFormJustOne::N3Click},
         {"N4", &TFormJustOne::N4Click},
         {"NFmain", &TFormJustOne::NFmainClick},
         {"NFsubheaders", &TFormJustOne::NFsubheadersClick},
+        {"NFprint", &TFormJustOne::NFprintClick},
         {"NFmenu", &TFormJustOne::NFmenuClick},
         {"NFheaders", &TFormJustOne::NFmenuClick},
         {"About1", &TFormJustOne::About1Click},
@@ -403,6 +409,8 @@ void TFormJustOne::FormCreate()
     OpenTableOrHalt(*Table1);
 
     SetSubHeaders();
+    if (PrintingAvailable && PrintForm)
+        PrintForm->QuickReport.PreviewHook = [this] { MyPreview(); };
 
     QString mask;
     const bool hasMask = ReadLockMask(*TConf, mask);
@@ -1063,6 +1071,28 @@ void TFormJustOne::NRussianClick()
 void TFormJustOne::NEnglishClick()
 {
     ChooseLanguage(LanguageEnglish);
+}
+
+void TFormJustOne::N2Click()
+{
+    if (!PrintingAvailable || !PrintForm || !FormPreview)
+        return;
+    SaveConf();
+    PrintForm->QuickReport.Preview();
+    BuildItems();
+    SetLanguage();
+}
+
+void TFormJustOne::MyPreview()
+{
+    if (FormPreview)
+        FormPreview->ShowModal();
+}
+
+void TFormJustOne::NFprintClick()
+{
+    if (PrintingAvailable && FormPreview)
+        FormPreview->NFontClick(nullptr);
 }
 
 void TFormJustOne::N3Click()

@@ -89,15 +89,19 @@ public:
     // Gives the column titles the title font.
     void SetSubHeaders();
 
-    // Menu commands.  The database, print and print-font items stay
-    // unavailable until their windows are part of the program.
+    // Menu commands.  The database item stays unavailable until its window
+    // is part of the program; print and print-font need printing.
     void NRussianClick();
     void NEnglishClick();
+    void N2Click();
     void N3Click();
     void N4Click();
     void NFmainClick();
     void NFsubheadersClick();
     void NFmenuClick();
+    void NFprintClick();
+    // The report's preview hook: shows the preview window modally.
+    void MyPreview();
     void About1Click();
     void WWW1Click();
     void Quest1Click();

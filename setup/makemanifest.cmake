@@ -1,0 +1,15 @@
+# Writes files.sha256 in the distribution folder DISK: one line per file,
+# "size sha256 name", for every file of the folder but the list itself.
+file(GLOB _files RELATIVE ${DISK} ${DISK}/*)
+list(SORT _files)
+set(_text "")
+foreach(f ${_files})
+  if(f STREQUAL "files.sha256" OR IS_DIRECTORY ${DISK}/${f})
+    continue()
+  endif()
+  file(SIZE ${DISK}/${f} _size)
+  file(SHA256 ${DISK}/${f} _sum)
+  string(APPEND _text "${_size} ${_sum} ${f}\n")
+endforeach()
+file(WRITE ${DISK}/files.sha256.new "${_text}")
+file(RENAME ${DISK}/files.sha256.new ${DISK}/files.sha256)

@@ -1,0 +1,45 @@
+#pragma once
+// The menu group of the product under the user's freedesktop folders: a
+// .directory file for the group, a merged .menu file that puts the entries
+// into it, and one .desktop entry per item. The group's name is written only
+// inside the files, escaped; the file names come from the installation
+// folder, never from the name the user typed.
+
+#include <QString>
+#include <QStringList>
+
+namespace setupvx {
+
+struct UninstallLog;
+
+// $XDG_DATA_HOME/applications, $XDG_DATA_HOME/desktop-directories and
+// $XDG_CONFIG_HOME/menus/applications-merged (with the usual defaults).
+QString EntriesFolder();
+QString DirectoriesFolder();
+QString MergedMenusFolder();
+
+// Names of the groups the user's folders already hold, sorted.
+QStringList ExistingGroups();
+
+// A value of a desktop entry with the string escapes applied.
+QString EscapeDesktopString(const QString &value);
+// One argument of an Exec line, quoted where it needs to be.
+QString QuoteExecArgument(const QString &argument);
+// A whole Exec value from its arguments (quoting, then the string escapes).
+QString ExecValue(const QStringList &arguments);
+
+// The plain file names this install uses for its menu files: the same for
+// one installation folder, different for another.
+QString MenuFileStem(const QString &targetDir);
+
+// Creates the group (or joins the existing group of that name) with the three
+// items for the installation in targetDir, and records the files made in the
+// log. False when a file cannot be written; what was written is then removed
+// and the log names none of it.
+bool CreateMenuGroup(const QString &group, const QString &targetDir, UninstallLog &log);
+
+// Whether a name read back from a log is one of our menu files of that kind
+// (a plain name with our prefix and the suffix).
+bool IsOwnMenuFileName(const QString &name, const QString &suffix);
+
+} // namespace setupvx

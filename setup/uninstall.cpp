@@ -1,0 +1,102 @@
+#include "setup/uninstall.h"
+
+#include "setup/installfiles.h"
+#include "setup/menugroup.h"
+#include "setup/messages.h"
+#include "setup/setupglobals.h"
+#include "setup/uninstalllog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace setupvx {
+
+namespace {
+
+void removeMenuFile(const QString &folder, const QString &name, const QString &suffix)
+{
+    if (IsOwnMenuFileName(name, suffix))
+        QFile::remove(folder + QLatin1Char('/') + name);
+}
+
+// Removes a file, never a folder.
+void removeFile(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink() || info.isFile())
+        QFile::remove(path);
+}
+
+} // namespace
+
+bool IsInsideFolder(const QString &folder, const QString &relative)
+{
+    if (relative.isEmpty() || QDir::isAbsolutePath(relative) || relative.contains(QLatin1Char('\\')))
+        return false;
+    const QString clean = QDir::cleanPath(relative);
+    if (clean == QLatin1String(".") || clean == QLatin1String("..") || clean.startsWith(QLatin1String("../")))
+        return false;
+    const QString base = QFileInfo(folder).canonicalFilePath();
+    if (base.isEmpty())
+        return false;
+    // The folder holding the name must be the installation folder or one
+    // inside it once links are followed.
+    const QString parent = QFileInfo(QDir(base).filePath(clean)).dir().canonicalPath();
+    return parent == base || parent.startsWith(base + QLatin1Char('/'));
+}
+
+void Uninstall(const QString &folder)
+{
+    const QString logPath = folder + QLatin1String(UninstallLogName);
+    UninstallLog log;
+    switch (UninstallLog::Read(logPath, log)) {
+    case UninstallLog::ReadResult::Ok: break;
+    case UninstallLog::ReadResult::Missing:
+        ShowMessage(QStringLiteral("File UNINSTAL.LOG not found - uninstallaton aborted."));
+        return;
+    case UninstallLog::ReadResult::Unreadable:
+        ShowMessage(QStringLiteral("File UNINSTAL.LOG cannot be read - uninstallation aborted."));
+        return;
+    case UninstallLog::ReadResult::Foreign:
+        ShowMessage(QStringLiteral("File UNINSTAL.LOG was not written by ") + AppTitle
+                    + QStringLiteral(" - uninstallation aborted."));
+        return;
+    }
+
+    for (const QString &entry : log.Entries)
+        removeMenuFile(EntriesFolder(), entry, QStringLiteral(".desktop"));
+    if (!log.Directory.isEmpty())
+        removeMenuFile(DirectoriesFolder(), log.Directory, QStringLiteral(".directory"));
+    if (!log.Menu.isEmpty())
+        removeMenuFile(MergedMenusFolder(), log.Menu, QStringLiteral(".menu"));
+
+    const QString setup = QLatin1String(InstallFiles[SetupRow].Target);
+    bool setupInstalled = false;
+    for (const QString &file : log.Files) {
+        if (!IsInsideFolder(folder, file))
+            continue;
+        if (QDir::cleanPath(file) == setup) {
+            setupInstalled = true;
+            continue;
+        }
+        removeFile(folder + QDir::cleanPath(file));
+    }
+    QFile::remove(logPath);
+    // The running program goes last; the system keeps it running until it ends.
+    if (setupInstalled)
+        removeFile(folder + setup);
+
+    QStringList dirs;
+    for (const QString &dir : log.Dirs)
+        if (IsInsideFolder(folder, dir))
+            dirs << QDir::cleanPath(dir);
+    std::sort(dirs.begin(), dirs.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
+    for (const QString &dir : dirs)
+        QDir(folder).rmdir(dir);  // only when empty
+    QDir().rmdir(QDir::cleanPath(folder));  // only when empty
+}
+
+} // namespace setupvx

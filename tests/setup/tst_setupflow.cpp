@@ -1,0 +1,706 @@
+// The whole setup run as a user runs it: agreement, folder, copy, menu group,
+// engine check; then the uninstall from the installed folder.
+
+#include "setupfixture.h"
+
+#include "setup/formmain.h"
+#include "setup/uninstall.h"
+#include "setup/uninstalllog.h"
+
+#include <QtTest>
+
+using namespace setupvx;
+using namespace setuptest;
+
+namespace {
+
+// Runs the setup program as started from `program` with `args`.
+void runSetup(const QString &program, const QStringList &args = {})
+{
+    TFormMain form(QStringList{program} + args);
+    form.Timer1->stop();
+    form.Timer1Timer();
+}
+
+// The string escapes of a desktop entry value, undone.
+QString unescapeValue(const QString &v)
+{
+    QString out;
+    for (int i = 0; i < v.size(); ++i) {
+        if (v[i] == QLatin1Char('\\') && i + 1 < v.size()) {
+            const QChar n = v[++i];
+            out += n == QLatin1Char('s') ? QChar(' ') : n == QLatin1Char('n') ? QChar('\n')
+                 : n == QLatin1Char('t') ? QChar('\t') : n == QLatin1Char('r') ? QChar('\r') : n;
+        } else {
+            out += v[i];
+        }
+    }
+    return out;
+}
+
+// The arguments of an Exec value as a desktop would run them.
+QStringList execArguments(const QString &value)
+{
+    const QString v = unescapeValue(value);
+    QStringList args;
+    QString cur;
+    bool inQuotes = false;
+    bool any = false;
+    for (int i = 0; i < v.size(); ++i) {
+        const QChar c = v[i];
+        if (inQuotes) {
+            if (c == QLatin1Char('\\') && i + 1 < v.size())
+                cur += v[++i];
+            else if (c == QLatin1Char('"'))
+                inQuotes = false;
+            else
+                cur += c;
+        } else if (c == QLatin1Char('"')) {
+            inQuotes = any = true;
+        } else if (c == QLatin1Char(' ')) {
+            if (any || !cur.isEmpty())
+                args << cur;
+            cur.clear();
+            any = false;
+        } else {
+            cur += c;
+        }
+    }
+    if (any || !cur.isEmpty())
+        args << cur;
+    for (QString &a : args)
+        a.replace(QStringLiteral("%%"), QStringLiteral("%"));
+    return args;
+}
+
+// The keys of the [Desktop Entry] group of a file, values unescaped.
+QMap<QString, QString> desktopKeys(const QString &path)
+{
+    QMap<QString, QString> keys;
+    for (const QString &line : QString::fromUtf8(readAll(path)).split(QLatin1Char('\n'))) {
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq > 0)
+            keys[line.left(eq)] = line.mid(eq + 1);
+    }
+    return keys;
+}
+
+QStringList menuFiles(const Fixture &fx)
+{
+    QStringList out;
+    for (const QString &f : filesBelow(fx.xdgData))
+        out << QStringLiteral("data/") + f;
+    for (const QString &f : filesBelow(fx.xdgConfig))
+        out << QStringLiteral("config/") + f;
+    return out;
+}
+
+UninstallLog readLog(const QString &folder)
+{
+    UninstallLog log;
+    if (UninstallLog::Read(folder + QLatin1String(UninstallLogName), log) != UninstallLog::ReadResult::Ok)
+        qWarning("no log of ours in %s", qPrintable(folder));
+    return log;
+}
+
+QStringList allTargets()
+{
+    QStringList out;
+    for (const TInstallFile &f : InstallFiles)
+        out << QLatin1String(f.Target);
+    out << QLatin1String(UninstallLogName);
+    out.sort();
+    return out;
+}
+
+} // namespace
+
+class TestSetupFlow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!desktopFileValidate().isEmpty(), "desktop-file-validate is not installed (desktop-file-utils)");
+    }
+
+    void freshInstall_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("plain") << "chem";
+        QTest::newRow("blanks") << "my chem programs";
+        QTest::newRow("quotes") << "it's \"chem\"";
+        QTest::newRow("non-Latin") << QStringLiteral("Химия 化学");
+        QTest::newRow("shell and field characters") << "a $HOME `x` %f \\b;c&d";
+    }
+    void freshInstall()
+    {
+        QFETCH(QString, folder);
+        Fixture fx;
+        WindowDriver driver;
+        const QString target = fx.installTo(folder);
+        QDir::setCurrent(fx.root.path());  // not the distribution folder
+
+        runSetup(fx.disk + QStringLiteral("setup_vx"));
+
+        QCOMPARE(driver.seen, QStringList({"FormLic", "FormCopy", "FormDDE"}));
+        QCOMPARE(filesBelow(target), allTargets());
+        for (int i = 0; i < InstallFileCount; ++i) {
+            const TInstallFile &f = InstallFiles[size_t(i)];
+            QCOMPARE(readAll(target + QLatin1String(f.Target)), sourceBytes(i));
+            QCOMPARE(QFileInfo(target + QLatin1String(f.Target)).isExecutable(), f.Executable);
+        }
+        // Asked to create the folder, then the engine question; nothing else.
+        QCOMPARE(fx.count(QStringLiteral("Create it?")), 1);
+        QCOMPARE(fx.count(QStringLiteral("REINSTALL QSQLITE?")), 1);
+        QCOMPARE(int(fx.messages.size()), 2);
+        QVERIFY(fx.launched.isEmpty());
+
+        const UninstallLog log = readLog(target);
+        QCOMPARE(log.Group, QStringLiteral("Vobrenix"));
+        QCOMPARE(log.Files.size(), InstallFileCount);
+        QCOMPARE(log.Dirs, QStringList({"help", "help/en"}) << "help/ru");
+
+        // The menu: three entries, the group and the merged menu; all valid.
+        QCOMPARE(menuFiles(fx).size(), 5);
+        for (const QString &f : filesBelow(fx.xdgData))
+            QCOMPARE(validationErrors(fx.xdgData + QLatin1Char('/') + f), QString());
+        const QString stem = MenuFileStem(target);
+        const QString entries = EntriesFolder() + QLatin1Char('/') + stem;
+        const QString dir = QDir::cleanPath(target);
+        const auto program = desktopKeys(entries + QStringLiteral("-program.desktop"));
+        QCOMPARE(program["Name"], QStringLiteral("Vobrenix"));
+        QCOMPARE(execArguments(program["Exec"]), QStringList{dir + QStringLiteral("/vobrenix")});
+        QCOMPARE(unescapeValue(program["Path"]), dir);
+        const auto help = desktopKeys(entries + QStringLiteral("-help.desktop"));
+        QCOMPARE(help["Name"], QStringLiteral("Vobrenix Help"));
+        QCOMPARE(execArguments(help["Exec"]), QStringList({"xdg-open", dir + "/help/en/index.html"}));
+        const auto remove = desktopKeys(entries + QStringLiteral("-uninstall.desktop"));
+        QCOMPARE(remove["Name"], QStringLiteral("Remove Vobrenix"));
+        QCOMPARE(execArguments(remove["Exec"]), QStringList({dir + "/setup_vx", "UNINSTALL"}));
+        QCOMPARE(unescapeValue(remove["Path"]), dir);
+
+        // And out again, from the installed copy.
+        fx.messages.clear();
+        fx.on(QStringLiteral("Are you sure"), mbYes);
+        runSetup(target + QStringLiteral("setup_vx"), {QStringLiteral("UNINSTALL")});
+        QCOMPARE(fx.texts(), QStringList{"Are you sure to remove Vobrenix?"});
+        QVERIFY(!QFileInfo::exists(target));
+        QCOMPARE(menuFiles(fx), QStringList());
+        QCOMPARE(filesBelow(fx.disk).size(), InstallFileCount + 1);
+    }
+
+    // A second install into a folder that holds the user's tables.
+    void existingDatabase_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("mendelevThere");
+        QTest::addColumn<bool>("tablesReplaced");
+        QTest::newRow("No") << int(mbNo) << true << false;
+        QTest::newRow("No, periodic table missing") << int(mbNo) << false << false;
+        QTest::newRow("Yes") << int(mbYes) << true << true;
+        QTest::newRow("All") << int(mbAll) << true << true;
+        QTest::newRow("box closed") << 0 << true << false;
+    }
+    void existingDatabase()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, mendelevThere);
+        QFETCH(bool, tablesReplaced);
+        Fixture fx;
+        WindowDriver driver;
+        driver.group.reset();
+        const QString target = fx.target(QStringLiteral("chem"));
+        writeFile(target + QStringLiteral("OUR.DB"), "my compounds");
+        if (mendelevThere)
+            writeFile(target + QStringLiteral("MENDELEV.DB"), "my elements");
+        writeFile(target + QStringLiteral("CONFIG.DB"), "my equation");
+        writeFile(target + QStringLiteral("vobrenix.ini"), "my settings");
+        writeFile(target + QStringLiteral("notes.txt"), "my notes");
+        fx.folders = {target};
+        fx.on(QStringLiteral("already exists"), answer);
+
+        runSetup(fx.disk + QStringLiteral("setup_vx"));
+
+        QCOMPARE(fx.count(QStringLiteral("already exists")), 1);
+        QCOMPARE(fx.messages.front().text, QStringLiteral("File ") + target
+                     + QStringLiteral("OUR.DB already exists. It contains the compound database. Replace this file?"));
+        QCOMPARE(fx.messages.front().buttons, mbYes | mbNo | mbAll);
+        QCOMPARE(readAll(target + "OUR.DB") == sourceBytes(5), tablesReplaced);
+        QCOMPARE(readAll(target + "CONFIG.DB") == sourceBytes(7), tablesReplaced);
+        // A table that was not there is always copied.
+        QCOMPARE(readAll(target + "MENDELEV.DB") == sourceBytes(6), tablesReplaced || !mendelevThere);
+        QCOMPARE(readAll(target + "vobrenix.ini"), sourceBytes(4));
+        QCOMPARE(readAll(target + "notes.txt"), QByteArray("my notes"));
+
+        // What was kept is the user's: the log does not name it, so the
+        // uninstaller keeps it, and the folder with it.
+        const UninstallLog log = readLog(target);
+        QCOMPARE(log.Files.contains("OUR.DB"), tablesReplaced);
+        Uninstall(target);
+        QStringList kept{"notes.txt"};
+        if (!tablesReplaced) {
+            kept << "CONFIG.DB" << "OUR.DB";
+            if (mendelevThere)
+                kept << "MENDELEV.DB";
+        }
+        kept.sort();
+        QCOMPARE(filesBelow(target), kept);
+    }
+
+    // A file the distribution lacks: the error box, then Abort or Retry.
+    void copyError_data()
+    {
+        QTest::addColumn<bool>("retry");
+        QTest::newRow("aborted") << false;
+        QTest::newRow("retried after the file came back") << true;
+    }
+    void copyError()
+    {
+        QFETCH(bool, retry);
+        Fixture fx;
+        WindowDriver driver;
+        const QString target = fx.installTo(QStringLiteral("chem"));
+        QVERIFY(QFile::rename(fx.disk + "our.db_", fx.root.path() + "/our.db_"));
+        fx.rules.emplace_back(QStringLiteral("File transfer ERROR"), [&] {
+            if (!retry)
+                return MsgResult(mbAbort);
+            QFile::rename(fx.root.path() + "/our.db_", fx.disk + "our.db_");
+            return MsgResult(mbRetry);
+        });
+
+        runSetup(fx.disk + QStringLiteral("setup_vx"));
+
+        QCOMPARE(fx.count(QStringLiteral("File transfer ERROR")), 1);
+        QCOMPARE(fx.messages[1].kind, MsgKind::Error);
+        QCOMPARE(fx.messages[1].buttons, mbAbort | mbRetry);
+        if (retry) {
+            QCOMPARE(filesBelow(target), allTargets());
+            QCOMPARE(readAll(target + "OUR.DB"), sourceBytes(5));
+            return;
+        }
+        QCOMPARE(fx.texts().last(), QStringLiteral("Vobrenix NOT installed"));
+        QVERIFY(!driver.seen.contains("FormDDE"));
+        // The rows before stay, with the log naming exactly them.
+        QStringList before;
+        for (int i = 0; i < 5; ++i)
+            before << QLatin1String(InstallFiles[size_t(i)].Target);
+        QCOMPARE(readLog(target).Files, before);
+        QVERIFY(!QFileInfo::exists(target + "OUR.DB"));
+        Uninstall(target);
+        QVERIFY(!QFileInfo::exists(target));
+    }
+
+    // A distribution file that does not match the folder's list of files.
+    void damagedDistributionFile_data()
+    {
+        QTest::addColumn<bool>("goodCopyInDisk0");
+        QTest::newRow("only the damaged one") << false;
+        QTest::newRow("a good one in DISK0") << true;
+    }
+    void damagedDistributionFile()
+    {
+        QFETCH(bool, goodCopyInDisk0);
+        Fixture fx;
+        WindowDriver driver;
+        const QString target = fx.installTo(QStringLiteral("chem"));
+        if (goodCopyInDisk0)
+            writeFile(fx.disk + "DISK0/our.db_", sourceBytes(5));
+        writeFile(fx.disk + "our.db_", sourceBytes(5).left(1000));  // cut short
+        fx.on(QStringLiteral("File transfer ERROR"), mbAbort);
+
+        runSetup(fx.disk + QStringLiteral("setup_vx"));
+
+        QCOMPARE(fx.count(QStringLiteral("File transfer ERROR")), goodCopyInDisk0 ? 0 : 1);
+        QCOMPARE(QFileInfo::exists(target + "OUR.DB"), goodCopyInDisk0);
+        if (goodCopyInDisk0)
+            QCOMPARE(readAll(target + "OUR.DB"), sourceBytes(5));
+        else
+            QCOMPARE(fx.texts().last(), QStringLiteral("Vobrenix NOT installed"));
+    }
+
+    // The disk filling up: writes fail from some point on.
+    void diskFull_data()
+    {
+        QTest::addColumn<QString>("failing");  // the target whose copy fails
+        QTest::addColumn<bool>("existing");    // whether the user had it before
+        QTest::newRow("new file") << "MENDELEV.DB" << false;
+        QTest::newRow("replacing the user's database") << "OUR.DB" << true;
+        QTest::newRow("the program, in its second block") << "vobrenix" << false;
+    }
+    void diskFull()
+    {
+        QFETCH(QString, failing);
+        QFETCH(bool, existing);
+        Fixture fx;
+        WindowDriver driver;
+        const QString target = fx.target(QStringLiteral("chem"));
+        QDir().mkpath(target);
+        if (existing)
+            writeFile(target + failing, "the user's own");
+        fx.folders = {target};
+        fx.on(QStringLiteral("already exists"), mbYes);
+        int errors = 0;
+        fx.rules.emplace_back(QStringLiteral("File transfer ERROR"), [&] {
+            return MsgResult(++errors < 3 ? mbRetry : mbAbort);
+        });
+        qint64 written = 0;
+        SetBlockWriter([&](QFileDevice &file, const char *data, qint64 size) -> qint64 {
+            if (QFileInfo(file.fileName()).fileName() == failing) {
+                if ((written += size) > 512)
+                    return -1;  // no space left
+            }
+            return file.write(data, size);
+        });
+
+        runSetup(fx.disk + QStringLiteral("setup_vx"));
+
+        QCOMPARE(errors, 3);
+        QCOMPARE(fx.texts().last(), QStringLiteral("Vobrenix NOT installed"));
+        if (existing)
+            QCOMPARE(readAll(target + failing), QByteArray("the user's own"));
+        else
+            QVERIFY(!QFileInfo::exists(target + failing));
+        // No temporary or half-written file anywhere.
+        for (const QString &f : filesBelow(target))
+            QVERIFY2(allTargets().contains(f), qPrintable(f));
+        QVERIFY(!readLog(target).Files.contains(failing));
+    }
+
+    void installIntoTheDistributionFolder()
+    {
+        Fixture fx;
+        WindowDriver driver;
+        driver.group.reset();
+        fx.folders = {fx.disk};
+        const QStringList before = filesBelow(fx.disk);
+
+        runSetup(fx.disk + QStringLiteral("setup_vx"));
+
+        QVERIFY(!fx.texts().contains("Vobrenix NOT installed"));
+        for (int i = 0; i < InstallFileCount; ++i) {
+            QCOMPARE(readAll(fx.disk + QLatin1String(InstallFiles[size_t(i)].Source)), sourceBytes(i));
+            QCOMPARE(readAll(fx.disk + QLatin1String(InstallFiles[size_t(i)].Target)), sourceBytes(i));
+        }
+        // The files that are their own targets were not copied, so the
+        // uninstaller leaves the distribution as it was.
+        QVERIFY(!readLog(fx.disk).Files.contains("setup_vx"));
+        Uninstall(fx.disk);
+        QCOMPARE(filesBelow(fx.disk), before);
+    }
+
+    void agreement_data()
+    {
+        QTest::addColumn<QString>("licenseAt");  // "disk", "current" or "none"
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<bool>("installed");
+        QTest::newRow("from the distribution folder") << "disk" << true << true;
+        QTest::newRow("only in the current folder") << "current" << true << true;
+        QTest::newRow("nowhere") << "none" << true << false;
+        QTest::newRow("cancelled") << "disk" << false << false;
+    }
+    void agreement()
+    {
+        QFETCH(QString, licenseAt);
+        QFETCH(bool, accept);
+        QFETCH(bool, installed);
+        Fixture fx;
+        WindowDriver driver;
+        driver.acceptAgreement = accept;
+        const QString target = fx.installTo(QStringLiteral("chem"));
+        const QString current = fx.root.path() + QStringLiteral("/elsewhere");
+        QDir().mkpath(current);
+        QDir::setCurrent(current);
+        if (licenseAt != QLatin1String("disk"))
+            QVERIFY(QFile::remove(fx.disk + "license.txt"));
+        if (licenseAt == QLatin1String("current"))
+            writeFile(current + "/license.txt", "the agreement");
+
+        runSetup(fx.disk + QStringLiteral("setup_vx"));
+
+        QCOMPARE(QFileInfo::exists(target + "vobrenix"), installed);
+        if (!installed) {
+            QCOMPARE(fx.texts().last(), QStringLiteral("Vobrenix NOT installed"));
+            QVERIFY(!QFileInfo::exists(target));
+        }
+        QCOMPARE(fx.count(QStringLiteral("File license.txt not found.")), licenseAt == QLatin1String("none") ? 1 : 0);
+    }
+
+    void agreementWindow()
+    {
+        Fixture fx;
+        SourceDir = fx.disk;
+        writeFile(fx.disk + "license.txt", "Line one\nLine two\n");
+        TFormLic lic;
+        lic.Timer1->stop();
+        QCOMPARE(lic.windowTitle(), QStringLiteral("Vobrenix v.2.2 Setup"));
+        QCOMPARE(lic.Label1->text(), QStringLiteral("Welcome to Vobrenix v.2.2 Setup!"));
+        QVERIFY(!lic.BitBtn1->isEnabled());
+        lic.Timer1Timer();
+        QVERIFY(lic.BitBtn1->isEnabled());
+        QCOMPARE(lic.Memo1->toPlainText(), QStringLiteral("Line one\nLine two"));
+
+        writeFile(fx.disk + "license.txt", "");
+        TFormLic empty;
+        empty.Timer1->stop();
+        empty.Timer1Timer();
+        QVERIFY(empty.BitBtn1->isEnabled());
+        QCOMPARE(empty.Memo1->toPlainText(), QString());
+    }
+
+    void folderChoice()
+    {
+        Fixture fx;
+        WindowDriver driver;
+        driver.group.reset();
+        writeFile(fx.root.path() + "/a file", "x");
+        const QString declined = fx.target(QStringLiteral("declined"));
+        const QString target = fx.target(QStringLiteral("chosen"));
+        // Empty, under a file, declined, then a good one.
+        fx.folders = {QStringLiteral(" "), fx.root.path() + "/a file/sub", declined, target};
+        fx.rules.emplace_back(QStringLiteral("Create it?"), [&]() -> MsgResult {
+            return fx.messages.back().text.contains("declined") ? mbNo : mbYes;
+        });
+
+        runSetup(fx.disk + QStringLiteral("setup_vx"));
+
+        QCOMPARE(fx.count(QStringLiteral("Invalid selection")), 2);
+        QVERIFY(!QFileInfo::exists(declined));
+        QVERIFY(QFileInfo::exists(target + "vobrenix"));
+
+        // Cancelled: nothing is made.
+        Fixture again;
+        WindowDriver driver2;
+        runSetup(again.disk + QStringLiteral("setup_vx"));
+        QCOMPARE(again.texts(), QStringList{"Vobrenix NOT installed"});
+    }
+
+    void folderThatCannotBeWritten()
+    {
+        Fixture fx;
+        WindowDriver driver;
+        QString target = fx.target(QStringLiteral("locked"));
+        QDir().mkpath(target);
+        QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        // With rights that pass over folder permissions, a folder of the
+        // kernel's that takes no new files at all.
+        if (QFileInfo(target).isWritable())
+            target = QStringLiteral("/proc/");
+        fx.folders = {target};
+        runSetup(fx.disk + QStringLiteral("setup_vx"));
+        QCOMPARE(fx.texts(), QStringList({"Cannot write into " + target, "Vobrenix NOT installed"}));
+        QVERIFY(!driver.seen.contains("FormCopy"));
+    }
+
+    void groupNames_data()
+    {
+        QTest::addColumn<QString>("group");
+        QTest::newRow("quotes") << "My \"chem\" 'tools'";
+        QTest::newRow("slashes") << "chem/tools\\old";
+        QTest::newRow("brackets and commands") << "x)]\n[DeleteGroup (Main)]";
+        QTest::newRow("200 characters") << QString(200, QChar(0x416));
+        QTest::newRow("leading blanks and markup") << "  <Menu> & ; = %f";
+        QTest::newRow("empty") << "";
+    }
+    void groupNames()
+    {
+        QFETCH(QString, group);
+        Fixture fx;
+        WindowDriver driver;
+        driver.group = group;
+        const QString target = fx.installTo(QStringLiteral("chem"));
+
+        runSetup(fx.disk + QStringLiteral("setup_vx"));
+
+        QCOMPARE(readLog(target).Group, group);
+        if (group.isEmpty()) {
+            // Recorded empty, and no group is made.
+            QCOMPARE(menuFiles(fx), QStringList());
+            return;
+        }
+        const QString stem = MenuFileStem(target);
+        QStringList expected{"data/applications/" + stem + "-help.desktop",
+                             "data/applications/" + stem + "-program.desktop",
+                             "data/applications/" + stem + "-uninstall.desktop",
+                             "data/desktop-directories/" + stem + ".directory",
+                             "config/menus/applications-merged/" + stem + ".menu"};
+        QCOMPARE(menuFiles(fx), expected);
+        const QString directory = DirectoriesFolder() + "/" + stem + ".directory";
+        QCOMPARE(validationErrors(directory), QString());
+        QCOMPARE(unescapeValue(desktopKeys(directory)["Name"]), group);
+        QCOMPARE(ExistingGroups(), QStringList{group});
+
+        Uninstall(target);
+        QCOMPARE(menuFiles(fx), QStringList());
+    }
+
+    // The user's own group of that name is joined, and kept at uninstall.
+    void existingGroup()
+    {
+        Fixture fx;
+        WindowDriver driver;
+        driver.group = QStringLiteral("Chemistry");
+        writeFile(fx.xdgData + "/desktop-directories/chemistry.directory",
+                  "[Desktop Entry]\nType=Directory\nName=Chemistry\n");
+        writeFile(fx.xdgData + "/applications/molview.desktop",
+                  "[Desktop Entry]\nType=Application\nName=Molecules\nExec=molview\n");
+        writeFile(fx.xdgConfig + "/menus/applications-merged/chemistry.menu",
+                  "<Menu><Name>Applications</Name><Menu><Name>Chem</Name>"
+                  "<Directory>chemistry.directory</Directory><Include><Filename>molview.desktop</Filename>"
+                  "</Include></Menu></Menu>");
+        const QStringList before = menuFiles(fx);
+        const QString target = fx.installTo(QStringLiteral("chem"));
+
+        runSetup(fx.disk + QStringLiteral("setup_vx"));
+
+        const QString menu = QString::fromUtf8(
+            readAll(MergedMenusFolder() + "/" + MenuFileStem(target) + ".menu"));
+        QVERIFY2(menu.contains("<Name>Chem</Name>"), qPrintable(menu));
+        QVERIFY(menu.contains("<Directory>chemistry.directory</Directory>"));
+        const UninstallLog log = readLog(target);
+        QCOMPARE(log.Directory, QString());
+        QCOMPARE(log.Entries.size(), 3);
+
+        Uninstall(target);
+        QCOMPARE(menuFiles(fx), before);
+    }
+
+    // Installing again into the same folder, now without icons: the menu
+    // files of the first install are still removed with it.
+    void reinstall()
+    {
+        Fixture fx;
+        WindowDriver driver;
+        const QString target = fx.installTo(QStringLiteral("chem"));
+        runSetup(fx.disk + QStringLiteral("setup_vx"));
+        QCOMPARE(menuFiles(fx).size(), 5);
+
+        driver.group.reset();
+        fx.folders = {target};
+        fx.on(QStringLiteral("already exists"), mbNo);
+        runSetup(fx.disk + QStringLiteral("setup_vx"));
+        const UninstallLog log = readLog(target);
+        QCOMPARE(log.Group, QString());
+        QCOMPARE(log.Entries.size(), 3);
+
+        fx.on(QStringLiteral("Are you sure"), mbYes);
+        runSetup(target + QStringLiteral("setup_vx"), {QStringLiteral("UNINSTALL")});
+        QCOMPARE(menuFiles(fx), QStringList());
+        // The tables kept by answering No are the user's and stay.
+        QCOMPARE(filesBelow(target), QStringList({"CONFIG.DB", "MENDELEV.DB", "OUR.DB"}));
+    }
+
+    void uninstallWithoutGroup()
+    {
+        Fixture fx;
+        WindowDriver driver;
+        driver.group.reset();
+        const QString target = fx.installTo(QStringLiteral("chem"));
+        runSetup(fx.disk + QStringLiteral("setup_vx"));
+        QCOMPARE(readLog(target).Group, QString());
+        QCOMPARE(menuFiles(fx), QStringList());
+
+        // A file the user added keeps the folder.
+        writeFile(target + "my results.txt", "keep");
+        fx.on(QStringLiteral("Are you sure"), mbYes);
+        runSetup(target + QStringLiteral("setup_vx"), {QStringLiteral("UNINSTALL")});
+        QCOMPARE(filesBelow(target), QStringList{"my results.txt"});
+    }
+
+    void uninstallRefused_data()
+    {
+        QTest::addColumn<QByteArray>("log");  // empty: no log at all
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no log") << QByteArray() << "UNINSTALL" << int(mbYes)
+                                << "File UNINSTAL.LOG not found - uninstallaton aborted.";
+        QTest::newRow("another product's log")
+            << QByteArray("[]\nGROUP=Other\nFILE1=vobrenix\n") << "UNINSTALL" << int(mbYes)
+            << "File UNINSTAL.LOG was not written by Vobrenix v.2.2 Setup - uninstallation aborted.";
+        QTest::newRow("not confirmed") << QByteArray("ours") << "UNINSTALL" << int(mbNo) << "";
+    }
+    void uninstallRefused()
+    {
+        QFETCH(QByteArray, log);
+        QFETCH(QString, argument);
+        QFETCH(int, answer);
+        QFETCH(QString, message);
+        Fixture fx;
+        WindowDriver driver;
+        const QString target = fx.installTo(QStringLiteral("chem"));
+        runSetup(fx.disk + QStringLiteral("setup_vx"));
+        if (log.isEmpty())
+            QVERIFY(QFile::remove(target + QLatin1String(UninstallLogName)));
+        else if (log != "ours")
+            writeFile(target + QLatin1String(UninstallLogName), log);
+        const QStringList files = filesBelow(target);
+        const QStringList menus = menuFiles(fx);
+        fx.messages.clear();
+        fx.on(QStringLiteral("Are you sure"), answer);
+
+        runSetup(target + QStringLiteral("setup_vx"), {argument});
+
+        QStringList expected{"Are you sure to remove Vobrenix?"};
+        if (!message.isEmpty())
+            expected << message;
+        QCOMPARE(fx.texts(), expected);
+        QCOMPARE(filesBelow(target), files);
+        QCOMPARE(menuFiles(fx), menus);
+    }
+
+    // Only the exact argument uninstalls; anything else installs.
+    void uninstallArgumentIsExact()
+    {
+        Fixture fx;
+        WindowDriver driver;
+        runSetup(fx.disk + QStringLiteral("setup_vx"), {QStringLiteral("uninstall")});
+        QVERIFY(driver.seen.contains("FormLic"));
+        QCOMPARE(fx.texts(), QStringList{"Vobrenix NOT installed"});
+    }
+
+    // A log that names things outside the installation: they stay.
+    void logNamingOutsideFiles()
+    {
+        Fixture fx;
+        const QString target = fx.target(QStringLiteral("chem"));
+        const QString outside = fx.target(QStringLiteral("outside"));
+        writeFile(outside + "victim", "keep");
+        writeFile(fx.root.path() + "/victim", "keep");
+        writeFile(fx.xdgData + "/applications/other.desktop", "keep");
+        writeFile(target + "vobrenix", "ours");
+        QVERIFY(QFile::link(outside, target + "link"));
+        writeFile(target + QLatin1String(UninstallLogName),
+                  "[]\nPRODUCT=Vobrenix\nGROUP=x\nFILE1=../victim\nFILE2=" + outside.toUtf8()
+                      + "victim\nFILE3=link/victim\nFILE4=vobrenix\nFILE5=.\nDIR1=link\nDIR2=..\n"
+                        "ENTRY1=../applications/other.desktop\nENTRY2=other.desktop\nMENU=/etc/x.menu\n");
+
+        Uninstall(target);
+
+        QCOMPARE(readAll(outside + "victim"), QByteArray("keep"));
+        QCOMPARE(readAll(fx.root.path() + "/victim"), QByteArray("keep"));
+        QCOMPARE(readAll(fx.xdgData + "/applications/other.desktop"), QByteArray("keep"));
+        QVERIFY(QFileInfo(target + "link").isSymLink());
+        QVERIFY(!QFileInfo::exists(target + "vobrenix"));
+        QVERIFY(!QFileInfo::exists(target + QLatin1String(UninstallLogName)));
+    }
+
+    // An error where no step expects one ends in a message and the end.
+    void unexpectedError()
+    {
+        Fixture fx;
+        WindowDriver driver;
+        const QString target = fx.installTo(QStringLiteral("chem"));
+        fx.rules.emplace_back(QStringLiteral("REINSTALL"), []() -> MsgResult { throw std::runtime_error("boom"); });
+        TFormMain form({fx.disk + QStringLiteral("setup_vx")});
+        form.Timer1->stop();
+        form.show();
+        form.Timer1Timer();
+        QCOMPARE(fx.texts().last(), QStringLiteral("Setup stopped by an error: boom.\nVobrenix NOT installed"));
+        QVERIFY(!form.isVisible());
+        QCOMPARE(form.ExitStatus(), 1);
+    }
+};
+
+QTEST_MAIN(TestSetupFlow)
+#include "tst_setupflow.moc"
