@@ -1,11 +1,20 @@
-// What the user of the reaction calculator waits for, with an OUR.DB of
-// 10,000 compounds: the start-up until the main window is ready, and one
-// keystroke's re-solve with masses and balance.  A plain QMainWindow's
-// start-up is measured in the same run for comparison.
+// What the user of the reaction calculator waits for, with the shipped
+// OUR.DB and with OUR.DBs of 10,000 and 50,000 compounds:
+//   - the start-up, from the start of the process to the first painted main
+//     window (the splash's 100 ms timer included), measured on a child
+//     process that runs the program's own start-up; a plain QMainWindow
+//     started the same way is measured for comparison;
+//   - one keystroke's re-solve with masses and balance;
+//   - walking OUR.DB for the names of the lists.
+// Run it from the build folder after a build (it needs dist/MENDELEV.DB and
+// dist/OUR.DB); the ratios to compare are start-up at each size over the
+// shipped one, and over the plain window.
 
+#include "calculator/application.h"
 #include "calculator/formbalance.h"
 #include "calculator/formjustone.h"
 #include "calculator/formsolution.h"
+#include "calculator/startup.h"
 #include "controls/compoundcombo.h"
 #include "engine/compounds.h"
 #include "engine/mendun.h"
@@ -15,71 +24,220 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <memory>
 
 namespace {
 
-QTemporaryDir *Folder = nullptr;
-constexpr int CompoundCount = 10000;
+// The sizes measured; 0 stands for the shipped OUR.DB as it is.
+const int Sizes[] = {0, 10000, 50000};
 
-void AddCompound(vx::Table &t, const QString &name, const QList<QPair<int, double>> &parts)
+QString DistFile(const QString &name)
 {
-    t.Insert();
-    t.FieldByName("Name").setAsString(name);
-    vx::TComposition c;
-    for (int i = 0; i < 8 && i < parts.size(); ++i)
-        c[i] = {parts[i].first, parts[i].second};
-    vx::SetRecordComposition(t, c);
-    t.Post();
+    return QDir(QStringLiteral(VX_DIST_DIR)).filePath(name);
 }
 
-void MakeTables(const QString &folder)
+// Fills OUR.DB up to `count` compounds with made-up organic names of the
+// formula grammar (unique, so the lists warn about nothing).
+void FillCompounds(const QString &folder, int count)
 {
-    vx::CreateMendelevDB(folder);
-    vx::CreateConfigDB(folder);
-    vx::CreateOurDB(folder);
-    {
-        vx::Table m;
-        m.setDatabaseName(folder);
-        m.setTableName(vx::MendelevDBName);
-        m.Open();
-        m.StartTransaction();
-        for (int z = 1; z <= 110; ++z) {
-            m.Insert();
-            m.FieldByName("Number").setAsInteger(z);
-            m.FieldByName("Element").setAsString(QStringLiteral("E%1").arg(z));
-            m.FieldByName("Mass").setAsFloat(2.0 * z);
-            m.FieldByName("Row").setAsInteger(1);
-            m.FieldByName("Col").setAsInteger(z);
-            m.Post();
-        }
-        m.Commit();
-    }
     vx::Table t;
     t.setDatabaseName(folder);
     t.setTableName(vx::OurDBName);
     t.Open();
+    int have = t.RecordCount();
     t.StartTransaction();
-    AddCompound(t, "KMnO4", {{19, 1}, {25, 1}, {8, 4}});
-    AddCompound(t, "HCl", {{1, 1}, {17, 1}});
-    AddCompound(t, "KCl", {{19, 1}, {17, 1}});
-    AddCompound(t, "MnCl2", {{25, 1}, {17, 2}});
-    AddCompound(t, "Cl2", {{17, 2}});
-    AddCompound(t, "H2O", {{1, 2}, {8, 1}});
-    for (int i = 0; t.RecordCount() < CompoundCount; ++i)
-        AddCompound(t, QStringLiteral("C%1H%2O%3N%4").arg(i % 40 + 1).arg(i % 83 + 2).arg(i % 7 + 1).arg(i / 3280 + 1),
-                    {{6, double(i % 40 + 1)}, {1, double(i % 83 + 2)}, {8, double(i % 7 + 1)}, {7, double(i / 3280 + 1)}});
+    for (int i = 0; have < count; ++i, ++have) {
+        const int c = i % 60 + 1, h = (i / 60) % 90 + 1, n = i / 5400 + 1, o = i % 7 + 1;
+        t.Insert();
+        t.FieldByName(QStringLiteral("Name"))
+            .setAsString(QStringLiteral("C%1H%2N%3O%4").arg(c).arg(h).arg(n).arg(o));
+        vx::TComposition comp;
+        comp[0] = {6, double(c)};
+        comp[1] = {1, double(h)};
+        comp[2] = {7, double(n)};
+        comp[3] = {8, double(o)};
+        vx::SetRecordComposition(t, comp);
+        t.Post();
+    }
     t.Commit();
 }
 
-// What the program builds before the user can work.
-std::unique_ptr<vx::TFormJustOne> StartWindows()
+// The equation a user left at the last run: permanganate and hydrochloric
+// acid, automatic coefficients on, 10 g of permanganate given.
+void SaveEquation(const QString &folder)
 {
+    vx::Table conf;
+    conf.setDatabaseName(folder);
+    conf.setTableName(vx::ConfigDBName);
+    conf.Open();
+    const std::map<int, QString> lines{{1, "KMnO4"}, {2, "HCl"}, {9, "KCl"}, {10, "MnCl2"}, {11, "Cl2"}, {12, "H2O"}};
+    conf.StartTransaction();
+    for (int i = 1; i <= 16; ++i) {
+        if (!conf.FindKey({i}))
+            conf.InsertRecord(i);
+        conf.Edit();
+        const auto it = lines.find(i);
+        conf.FieldByName(QStringLiteral("Compound")).setAsString(it == lines.end() ? QStringLiteral("  ") : it->second);
+        conf.FieldByName(QStringLiteral("Mass")).setAsString(i == 1 ? QStringLiteral("10") : QString());
+        conf.FieldByName(QStringLiteral("LastLine")).setAsInteger(1);
+        conf.FieldByName(QStringLiteral("AutoKoeff")).setAsBoolean(true);
+        conf.Post();
+    }
+    conf.Commit();
+}
+
+// One folder per size, made on first use: the shipped MENDELEV.DB and
+// OUR.DB (filled up to the size), and a CONFIG.DB with a saved equation.
+class Folders {
+public:
+    QString get(int size)
+    {
+        auto &dir = m_dirs[size];
+        if (dir)
+            return dir->path();
+        dir = std::make_unique<QTemporaryDir>();
+        const QString f = dir->path();
+        for (const QString &name : {vx::MendelevDBName, vx::OurDBName})
+            if (!QFile::copy(DistFile(name), QDir(f).filePath(name)))
+                return {};
+        vx::CreateConfigDB(f);
+        SaveEquation(f);
+        if (size > 0)
+            FillCompounds(f, size);
+        return f;
+    }
+
+private:
+    std::map<int, std::unique_ptr<QTemporaryDir>> m_dirs;
+};
+Folders *folders = nullptr;
+
+int CompoundCount(const QString &folder)
+{
+    vx::Table t;
+    t.setDatabaseName(folder);
+    t.setTableName(vx::OurDBName);
+    t.setReadOnly(true);
+    t.Open();
+    return t.RecordCount();
+}
+
+// ---- child process: the program's start-up up to the first paint --------
+
+// Ends the process at the first paint of a window of the kind asked for.
+class FirstPaint : public QObject {
+public:
+    explicit FirstPaint(bool mainWindow) : m_mainWindow(mainWindow) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            auto *w = qobject_cast<QWidget *>(watched);
+            QWidget *top = w ? w->window() : nullptr;
+            const bool hit = m_mainWindow ? qobject_cast<vx::TFormJustOne *>(top) != nullptr
+                                          : qobject_cast<QMainWindow *>(top) != nullptr;
+            if (hit) {
+                std::fputs("painted\n", stdout);
+                std::fflush(stdout);
+                // Nothing is saved: every run starts from the same tables.
+                std::_Exit(0);
+            }
+        }
+        return false;
+    }
+
+private:
+    bool m_mainWindow;
+};
+
+int RunChild(int argc, char **argv)
+{
+    const bool program = QByteArray(argv[2]) == "vobrenix";
+    QDir::setCurrent(QString::fromLocal8Bit(argv[3]));
+    vx::TApplication app(argc, argv);
+    FirstPaint watch(program);
+    app.installEventFilter(&watch);
+    if (program)
+        return vx::RunVobrenix(app, nullptr); // the single-instance check is left out
+    QMainWindow w;
+    w.resize(800, 380);
+    w.show();
+    return app.exec();
+}
+
+// Seconds from starting the child to its first painted window.
+double TimeChild(const QString &mode, const QString &folder, QString *error)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    QElapsedTimer clock;
+    clock.start();
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), mode, folder});
+    QByteArray out;
+    while (!out.contains("painted") && p.waitForReadyRead(30000))
+        out += p.readAllStandardOutput();
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    p.waitForFinished(10000);
+    if (!out.contains("painted"))
+        *error = QStringLiteral("no first paint: ") + QString::fromLocal8Bit(p.readAllStandardError().left(300));
+    return seconds;
+}
+
+void BM_StartupToFirstPaint(benchmark::State &state)
+{
+    const QString folder = folders->get(int(state.range(0)));
+    if (folder.isEmpty()) {
+        state.SkipWithError("no dist/MENDELEV.DB or dist/OUR.DB: build first");
+        return;
+    }
+    for (auto _ : state) {
+        QString error;
+        const double s = TimeChild(QStringLiteral("vobrenix"), folder, &error);
+        if (!error.isEmpty()) {
+            state.SkipWithError(error.toStdString().c_str());
+            return;
+        }
+        state.SetIterationTime(s);
+    }
+    state.counters["compounds"] = CompoundCount(folder);
+}
+BENCHMARK(BM_StartupToFirstPaint)
+    ->Arg(Sizes[0])->Arg(Sizes[1])->Arg(Sizes[2])
+    ->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_StartupBareWindowToFirstPaint(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QString error;
+        const double s = TimeChild(QStringLiteral("bare"), QDir::tempPath(), &error);
+        if (!error.isEmpty()) {
+            state.SkipWithError(error.toStdString().c_str());
+            return;
+        }
+        state.SetIterationTime(s);
+    }
+}
+BENCHMARK(BM_StartupBareWindowToFirstPaint)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// ---- in this process ---------------------------------------------------
+
+std::unique_ptr<vx::TFormJustOne> StartWindows(const QString &folder)
+{
+    vx::DBPath = folder;
     if (!vx::FormBalance)
         vx::FormBalance = new vx::TFormBalance;
     if (!vx::FormSolution)
@@ -90,53 +248,39 @@ std::unique_ptr<vx::TFormJustOne> StartWindows()
     return w;
 }
 
-void Choose(vx::TFormJustOne &w, int line, const QString &name)
-{
-    vx::TMendKeyComboBox *cb = w.CompoundBoxes[size_t(line)];
-    cb->setCurrentIndex(cb->findText(name));
-    Q_EMIT cb->changed();
-}
-
-void BM_StartupMainWindow(benchmark::State &state)
-{
-    for (auto _ : state) {
-        auto w = StartWindows();
-        benchmark::DoNotOptimize(w.get());
-        state.PauseTiming();
-        w.reset();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_StartupMainWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
-
 void BM_KeystrokeResolve(benchmark::State &state)
 {
-    auto w = StartWindows();
+    const QString folder = folders->get(int(state.range(0)));
+    if (folder.isEmpty()) {
+        state.SkipWithError("no dist/MENDELEV.DB or dist/OUR.DB: build first");
+        return;
+    }
+    // The saved equation comes back with its given mass.
+    auto w = StartWindows(folder);
     if (!w->AutoKoeff->isChecked())
         w->AutoKoeff->setChecked(true);
-    Choose(*w, 1, "KMnO4");
-    Choose(*w, 2, "HCl");
-    Choose(*w, 9, "KCl");
-    Choose(*w, 10, "MnCl2");
-    Choose(*w, 11, "Cl2");
-    Choose(*w, 12, "H2O");
-    w->MassEdits[1]->setText("10");
     const QString texts[2] = {"2", "4"};
     int n = 0;
     for (auto _ : state) {
-        // One keystroke in a coefficient: lock, re-solve, masses, balance.
+        // One keystroke in a coefficient: re-solve, masses, balance.
         w->CoeffEdits[1]->setText(texts[n++ % 2]);
     }
     if (w->MassEdits[12]->text().isEmpty())
         state.SkipWithError("no masses computed");
+    state.counters["compounds"] = CompoundCount(folder);
 }
-BENCHMARK(BM_KeystrokeResolve)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeystrokeResolve)->Arg(Sizes[0])->Arg(Sizes[1])->Arg(Sizes[2])->Unit(benchmark::kMicrosecond);
 
 // The part of the start-up spent walking OUR.DB for the names of the lists.
 void BM_WalkCompoundNames(benchmark::State &state)
 {
+    const QString folder = folders->get(int(state.range(0)));
+    if (folder.isEmpty()) {
+        state.SkipWithError("no dist/MENDELEV.DB or dist/OUR.DB: build first");
+        return;
+    }
     vx::Table t;
-    t.setDatabaseName(vx::DBPath);
+    t.setDatabaseName(folder);
     t.setTableName(vx::OurDBName);
     t.setReadOnly(true);
     t.Open();
@@ -146,8 +290,9 @@ void BM_WalkCompoundNames(benchmark::State &state)
             names.append(t.FieldByName("Name").AsString());
         benchmark::DoNotOptimize(names);
     }
+    state.counters["compounds"] = t.RecordCount();
 }
-BENCHMARK(BM_WalkCompoundNames)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_WalkCompoundNames)->Arg(Sizes[0])->Arg(Sizes[1])->Arg(Sizes[2])->Unit(benchmark::kMillisecond);
 
 void BM_PlainMainWindowStartup(benchmark::State &state)
 {
@@ -168,21 +313,24 @@ BENCHMARK(BM_PlainMainWindowStartup)->Unit(benchmark::kMillisecond)->Iterations(
 
 int main(int argc, char **argv)
 {
+    if (argc >= 4 && QByteArray(argv[1]) == "--child")
+        return RunChild(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir folder;
-    Folder = &folder;
     vx::InitMendUn();
     vx::InitCommon();
-    MakeTables(folder.path());
-    vx::DBPath = folder.path();
-    vx::MendDBPath = folder.path();
+    Folders made;
+    folders = &made;
+    // Every folder holds the same MENDELEV.DB; the element lookups use the
+    // first one.
+    vx::MendDBPath = made.get(Sizes[0]);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     delete vx::FormBalance;
     delete vx::FormSolution;
     vx::ReleaseElementTable();
+    folders = nullptr;
     return 0;
 }

@@ -1,10 +1,13 @@
 // Chemistry engine timings: parsing the starter compound list with molar
-// masses, and one full balance solve of a sixteen-line equation.
+// masses (from an array, and from MENDELEV.DB through a table component),
+// and one full balance solve of a sixteen-line equation; reading a settings
+// file of many keys.
 
 #include "engine/formula.h"
 #include "engine/gauss.h"
 #include "engine/mendun.h"
 #include "engine/schema.h"
+#include "engine/settings.h"
 #include "platform/table.h"
 
 #include <QCoreApplication>
@@ -168,6 +171,37 @@ void BM_ParseStarterSet(benchmark::State &state)
 }
 BENCHMARK(BM_ParseStarterSet)->Unit(benchmark::kMicrosecond);
 
+// The same with each molar mass read from MENDELEV.DB through a table
+// component, as the windows read it (one key search per element slot), all
+// in one read transaction.
+void BM_ParseStarterSetMassesFromTable(benchmark::State &state)
+{
+    bool fromFile = false;
+    const QStringList names = starterSet(&fromFile);
+    Table tm;
+    tm.setDatabaseName(MendDBPath);
+    tm.setTableName(MendelevDBName);
+    tm.setReadOnly(true);
+    tm.Open();
+    Field &number = tm.FieldByName(QStringLiteral("Number"));
+    Field &mass = tm.FieldByName(QStringLiteral("Mass"));
+    for (auto _ : state) {
+        ReadTransaction read{&tm};
+        double total = 0.0;
+        for (const QString &name : names) {
+            TComposition c;
+            if (!ParseFormula(name, c))
+                continue;
+            for (const auto &slot : c)
+                if (slot.Elem > 0 && tm.FindKey({slot.Elem}) && number.AsInteger() == slot.Elem)
+                    total += mass.AsFloat() * slot.Koeff;
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetItemsProcessed(state.iterations() * names.size());
+}
+BENCHMARK(BM_ParseStarterSetMassesFromTable)->Unit(benchmark::kMicrosecond);
+
 // Once the periodic-table picker exists, element lookups read its buttons
 // instead of the table.
 class SymbolButtons : public ElementButtonSource {
@@ -221,6 +255,39 @@ void BM_ParseDeepNesting(benchmark::State &state)
 }
 BENCHMARK(BM_ParseDeepNesting)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
+// Reading a settings file of many keys (a damaged or hostile vobrenix.ini)
+// at start-up: the current layout's sections, each holding its share of
+// the keys, about 10 bytes a key.
+void BM_LoadSettingsManyKeys(benchmark::State &state)
+{
+    const int keys = int(state.range(0));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("vobrenix.ini"));
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly)) {
+            state.SkipWithError("cannot write the file");
+            return;
+        }
+        const char *const sections[] = {"Path", "MainFont", "GraphFont", "PrintFont", "WWW"};
+        QByteArray text;
+        for (int s = 0; s < 5; ++s) {
+            text += QByteArray("[") + sections[s] + "]\n";
+            for (int i = s; i < keys; i += 5)
+                text += "k" + QByteArray::number(i) + "=" + QByteArray::number(i % 97) + "\n";
+        }
+        f.write(text);
+        state.counters["bytes"] = double(text.size());
+    }
+    const QString oldIni = IniFileName;
+    IniFileName = path;
+    for (auto _ : state)
+        LoadSettings();
+    IniFileName = oldIni;
+    state.SetItemsProcessed(state.iterations() * keys);
+}
+BENCHMARK(BM_LoadSettingsManyKeys)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 // A large redox with hydrates and spectators: eight starting substances and
 // eight products, all lines free.
 const char *const reactionLines[16] = {
@@ -264,6 +331,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    InitMendUn();
+    InitCommon();
     ElementFolder folder;
     elements = &folder;
     benchmark::RunSpecifiedBenchmarks();

@@ -20,11 +20,10 @@ void ClearElementFlags()
 
 namespace {
 
-// Adds the composition of the compounds table's current record, times
-// `factor`, into matrix column `col` with the sign of the line's side.
-void AddComposition(Table &compounds, int line, int col, double factor)
+// Adds the composition of a line's compound, times `factor`, into matrix
+// column `col` with the sign of the line's side.
+void AddComposition(const TComposition &c, int line, int col, double factor)
 {
-    const TComposition c = RecordComposition(compounds);
     for (const TCompositionItem &item : c) {
         if (!IsBalanceElement(item.Elem))
             continue;
@@ -38,12 +37,12 @@ void AddComposition(Table &compounds, int line, int col, double factor)
     }
 }
 
-void SolutionToText(Table &compounds, Equation &eq)
+void SolutionToText(const LineCompounds &lines, Equation &eq)
 {
     if (!SolutionFound)
         return;
     long double best = 1;
-    if (GetNumFixed(compounds, eq) == 0) {
+    if (GetNumFixed(lines, eq) == 0) {
         best = WholeNumberMultiplier(SolutionVector);
     } else {
         const double base = SolutionVector[0];
@@ -52,7 +51,7 @@ void SolutionToText(Table &compounds, Equation &eq)
         SolutionVector[0] = 1;
     }
     for (int i = 1; i <= LineCount; ++i) {
-        const bool found = LineCompoundID(compounds, eq, i) != 0;
+        const bool found = lines[size_t(i)].ID != 0;
         if (found && eq[i].Locked)
             continue; // a locked line keeps its text, also while it is no number
         if (!found) {
@@ -67,29 +66,33 @@ void SolutionToText(Table &compounds, Equation &eq)
 
 bool SolveCoefficients(Table &compounds, Equation &eq)
 {
+    return SolveCoefficients(LookUpLines(compounds, nullptr, eq), eq);
+}
+
+bool SolveCoefficients(const LineCompounds &lines, Equation &eq)
+{
     ClearMatrix();
     ClearElementFlags();
-    const int fixed = GetNumFixed(compounds, eq);
+    const int fixed = GetNumFixed(lines, eq);
 
     for (int i = 1; i <= LineCount; ++i) {
         if (eq[i].Locked)
             continue; // fixed lines go to the constant column, unusable locked lines nowhere
-        if (LineCompoundID(compounds, eq, i) == 0)
+        if (lines[size_t(i)].ID == 0)
             continue;
         ++MatrixCols;
         ColumnLine[size_t(MatrixCols)] = std::uint8_t(i);
-        AddComposition(compounds, i, MatrixCols, 1.0);
+        AddComposition(lines[size_t(i)].Composition, i, MatrixCols, 1.0);
     }
     if (fixed > 0) {
         ++MatrixCols;
         ColumnLine[size_t(MatrixCols)] = 0;
         for (int i = 1; i <= LineCount; ++i) {
-            // IsFixed looks the compound up last: the table stands on its record.
-            if (!IsFixed(compounds, eq, i))
+            if (!IsFixed(lines, eq, i))
                 continue;
             double c = 0;
             ReadLineNumber(eq[i].Koeff, c);
-            AddComposition(compounds, i, MatrixCols, c);
+            AddComposition(lines[size_t(i)].Composition, i, MatrixCols, c);
         }
     }
     if (MatrixCols < 2)
@@ -100,7 +103,7 @@ bool SolveCoefficients(Table &compounds, Equation &eq)
     BackSubstitute();
     if (fixed > 0 && SolutionVector[0] == 0.0)
         SolutionFound = false;
-    SolutionToText(compounds, eq);
+    SolutionToText(lines, eq);
     return true;
 }
 

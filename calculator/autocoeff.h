@@ -23,6 +23,8 @@ void ClearElementFlags();
 // columns could be built: nothing was solved and `eq` is unchanged.  The
 // solver's SolutionFound and SolutionUnique tell the outcome.
 bool SolveCoefficients(Table &compounds, Equation &eq);
+// The same from compounds looked up before.
+bool SolveCoefficients(const LineCompounds &lines, Equation &eq);
 
 // Multiplier that makes the most of values[1..16] whole (the smallest of
 // 1..19 wins a tie), negated when more values would come out negative than

@@ -4,6 +4,8 @@
 #include "engine/helpers.h"
 #include "platform/table.h"
 
+#include <QHash>
+
 namespace vx {
 
 int NumFixed = 0;
@@ -13,6 +15,29 @@ bool ReadLineNumber(const QString &text, double &value)
     return TextToFloat(TrimSpaces(text), value);
 }
 
+LineCompounds LookUpLines(Table &compounds, Table *elements, const Equation &eq)
+{
+    LineCompounds lines;
+    QHash<QString, int> seen; // name -> the first line that looked it up
+    for (int i = 1; i <= LineCount; ++i) {
+        const QString &name = eq[i].Compound;
+        if (const auto it = seen.constFind(name); it != seen.constEnd()) {
+            lines[size_t(i)] = lines[size_t(*it)];
+            continue;
+        }
+        seen.insert(name, i);
+        LineCompound &c = lines[size_t(i)];
+        c.ID = CompoundID(compounds, name);
+        if (c.ID == 0)
+            continue;
+        // The lookup leaves the table on the compound's record.
+        c.Composition = RecordComposition(compounds);
+        if (elements)
+            c.MoleMass = RecordMoleMass(compounds, *elements);
+    }
+    return lines;
+}
+
 int LineCompoundID(Table &compounds, const Equation &eq, int line)
 {
     if (!IsLineNumber(line))
@@ -20,16 +45,37 @@ int LineCompoundID(Table &compounds, const Equation &eq, int line)
     return CompoundID(compounds, eq[line].Compound);
 }
 
+namespace {
+// The line's trimmed coefficient is a number other than 0.
+bool NonZeroCoefficient(const Equation &eq, long line)
+{
+    double k = 0;
+    return ReadLineNumber(eq[int(line)].Koeff, k) && k != 0.0;
+}
+} // namespace
+
 bool EmptyLine(Table &compounds, const Equation &eq, long line)
 {
     if (!IsLineNumber(line))
         return true;
-    if (LineCompoundID(compounds, eq, int(line)) == 0)
+    return LineCompoundID(compounds, eq, int(line)) == 0 || !NonZeroCoefficient(eq, line);
+}
+
+bool EmptyLine(const LineCompounds &lines, const Equation &eq, long line)
+{
+    if (!IsLineNumber(line))
         return true;
-    double k = 0;
-    if (!ReadLineNumber(eq[int(line)].Koeff, k))
-        return true;
-    return k == 0.0;
+    return lines[size_t(line)].ID == 0 || !NonZeroCoefficient(eq, line);
+}
+
+bool FullLine(const LineCompounds &lines, const Equation &eq, long line)
+{
+    if (!IsLineNumber(line))
+        return false;
+    double m = 0;
+    if (!ReadLineNumber(eq[int(line)].Mass, m))
+        return false;
+    return !EmptyLine(lines, eq, line) && lines[size_t(line)].MoleMass > 0.0;
 }
 
 bool FullLine(const CompoundTables &tables, const Equation &eq, long line)
@@ -52,6 +98,26 @@ bool IsFixed(Table &compounds, const Equation &eq, int line)
     if (!ReadLineNumber(eq[line].Koeff, k))
         return false;
     return LineCompoundID(compounds, eq, line) != 0;
+}
+
+bool IsFixed(const LineCompounds &lines, const Equation &eq, int line)
+{
+    if (!IsLineNumber(line) || !eq[line].Locked)
+        return false;
+    double k = 0;
+    if (!ReadLineNumber(eq[line].Koeff, k))
+        return false;
+    return lines[size_t(line)].ID != 0;
+}
+
+int GetNumFixed(const LineCompounds &lines, const Equation &eq)
+{
+    int n = 0;
+    for (int i = 1; i <= LineCount; ++i)
+        if (IsFixed(lines, eq, i))
+            ++n;
+    NumFixed = n;
+    return n;
 }
 
 int GetNumFixed(Table &compounds, const Equation &eq)

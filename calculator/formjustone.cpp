@@ -26,6 +26,9 @@
 #include "platform/helpwindow.h"
 #include "platform/messagebox.h"
 #include "platform/table.h"
+#include "platform/windowframe.h"
+#include "reports/formpreview.h"
+#include "reports/printform.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -37,6 +40,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
 
 namespace vx {
@@ -99,6 +104,32 @@ constexpr int LineHeight = 25;
 constexpr int DesignClientWidth = 632;
 constexpr int LeastPanelsWidth = 602;
 constexpr int VerdictTop = 320;
+// The combo box of the design window, with edits 73 wide in a panel 314 wide.
+constexpr int DesignComboWidth = 156;
+
+// Characters of a line's coefficient and mass texts that CONFIG.DB keeps:
+// the longest texts the edits have to show whole.
+int ConfigFieldSize(const QString &name)
+{
+    for (const FieldDef &f : ConfigFields())
+        if (f.name == name)
+            return f.size;
+    return 0;
+}
+
+// Width an edit needs to show `text` whole in its font and style.
+int EditWidthFor(const QLineEdit *edit, const QString &text)
+{
+    const QMargins m = edit->textMargins();
+    // The line edit's own margin of 2 pixels a side, and the cursor.
+    const int contents = edit->fontMetrics().horizontalAdvance(text) + 2 * 2 + m.left() + m.right() + 1;
+    QStyleOptionFrame opt;
+    opt.initFrom(edit);
+    opt.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, edit);
+    opt.midLineWidth = 0;
+    opt.state |= QStyle::State_Sunken;
+    return edit->style()->sizeFromContents(QStyle::CT_LineEdit, &opt, QSize(contents, edit->height()), edit).width();
+}
 
 void SetText(QLineEdit *edit, const QString &text)
 {
@@ -173,6 +204,8 @@ TFormJustOne::~TFormJustOne()
     } catch (const std::exception &) {
     }
     QuitHelp();
+    if (PrintForm)
+        PrintForm->QuickReport.PreviewHook = nullptr;
     if (FormJustOne == this)
         FormJustOne = nullptr;
 }
@@ -323,10 +356,12 @@ void TFormJustOne::CreateMenus()
     const std::pair<const char *, void (TFormJustOne::*)()> handlers[] = {
         {"NRussian", &TFormJustOne::NRussianClick},
         {"NEnglish", &TFormJustOne::NEnglishClick},
+        {"N2", &TFormJustOne::N2Click},
         {"N3", &TFormJustOne::N3Click},
         {"N4", &TFormJustOne::N4Click},
         {"NFmain", &TFormJustOne::NFmainClick},
         {"NFsubheaders", &TFormJustOne::NFsubheadersClick},
+        {"NFprint", &TFormJustOne::NFprintClick},
         {"NFmenu", &TFormJustOne::NFmenuClick},
         {"NFheaders", &TFormJustOne::NFmenuClick},
         {"About1", &TFormJustOne::About1Click},
@@ -385,6 +420,8 @@ void TFormJustOne::FormCreate()
     OpenTableOrHalt(*Table1);
 
     SetSubHeaders();
+    if (PrintingAvailable && PrintForm)
+        PrintForm->QuickReport.PreviewHook = [this] { MyPreview(); };
 
     QString mask;
     const bool hasMask = ReadLockMask(*TConf, mask);
@@ -478,17 +515,23 @@ void TFormJustOne::GetSolution()
 {
     if (SolutionFound)
         return;
+    // One read of the tables for the solve and the masses: each line's
+    // compound is looked up once.
+    ReadTransaction read{Table1, TM};
     bool built = false;
+    LineCompounds lines;
     {
         BusyScope busy(*this);
         Equation eq = ReadEquation();
-        built = SolveCoefficients(*Table1, eq);
+        lines = LookUpLines({*Table1, *TM}, eq);
+        built = SolveCoefficients(lines, eq);
         if (built)
             WriteCoefficients(eq);
     }
     SetLabelSingle();
+    // The solve changes coefficients only: the compounds are the same.
     if (built)
-        Calculate();
+        Recalculate(0, lines);
 }
 
 void TFormJustOne::SetLabelSingle()
@@ -531,16 +574,22 @@ void TFormJustOne::WriteMasses(const Equation &eq, int keepLine)
 
 void TFormJustOne::Calculate(int keepLine)
 {
+    ReadTransaction read{Table1, TM};
+    Recalculate(keepLine, LookUpLines({*Table1, *TM}, ReadEquation()));
+}
+
+void TFormJustOne::Recalculate(int keepLine, const LineCompounds &lines)
+{
     BusyScope busy(*this);
     Equation eq = ReadEquation();
-    CalculateMasses({*Table1, *TM}, eq, keepLine);
+    CalculateMasses(lines, eq, keepLine);
     WriteMasses(eq, keepLine);
-    const BalanceOutcome b = Balance(*Table1, eq);
+    const BalanceOutcome b = Balance(lines, eq);
     if (FormBalance)
         FormBalance->SetLists(b.Failing, b.Holding);
     bool anyLine = false;
     for (int i = 1; i <= LineCount && !anyLine; ++i)
-        anyLine = !vx::EmptyLine(*Table1, eq, i);
+        anyLine = !vx::EmptyLine(lines, eq, i);
     const VerdictText v = BalanceVerdict(b.Complete, anyLine, Language);
     SetTextColor(LabelBalance, v.Color);
     LabelBalance->setText(v.Text);
@@ -705,9 +754,7 @@ void TFormJustOne::BuildItems()
 
     QStringList names;
     Table1->First();
-    // Counted once: a count per record made the walk quadratic.
-    const bool noCompounds = Table1->IsEmpty();
-    while (!Table1->Eof() && !noCompounds) {
+    while (!Table1->Eof()) {
         names.append(Table1->FieldByName(QStringLiteral("Name")).AsString());
         Table1->Next();
     }
@@ -756,6 +803,7 @@ void TFormJustOne::ApplyPlacement()
     if (!ReadPlacement(*TConf, p))
         return;
     if (p.Maximized) {
+        m_pendingBounds = QRect();
         setWindowState(windowState() | Qt::WindowMaximized);
         return;
     }
@@ -767,12 +815,24 @@ void TFormJustOne::ApplyPlacement()
 
 void TFormJustOne::SetOuterBounds(QRect bounds)
 {
-    // The frame is known only once the window is shown; until then the
-    // bounds are applied again when it is.
-    m_pendingBounds = isVisible() ? QRect() : bounds;
-    const QSize frameExtra = frameGeometry().size() - size();
+    // The bounds are outer ones, frame included, and the frame is known only
+    // once the window manager has reported it, some time after the window
+    // is shown.  Until then the bounds are applied again whenever the frame
+    // reported changes, so the saved outer size never becomes the inner one.
+    m_pendingBounds = bounds;
+    ApplyPendingBounds();
+}
+
+void TFormJustOne::ApplyPendingBounds()
+{
+    const QRect bounds = m_pendingBounds;
+    const QMargins frame = WindowFrameMargins(this);
+    m_pendingFrame = frame;
+    if (!frame.isNull())
+        m_pendingBounds = QRect(); // the frame is known: this is the last time
     move(bounds.topLeft());
-    resize(qMax(bounds.width() - frameExtra.width(), 1), qMax(bounds.height() - frameExtra.height(), 1));
+    resize(qMax(bounds.width() - frame.left() - frame.right(), 1),
+           qMax(bounds.height() - frame.top() - frame.bottom(), 1));
 }
 
 void TFormJustOne::showEvent(QShowEvent *event)
@@ -781,9 +841,16 @@ void TFormJustOne::showEvent(QShowEvent *event)
     if (m_pendingBounds.isValid())
         QTimer::singleShot(0, this, [this] {
             if (m_pendingBounds.isValid() && !isMaximized())
-                SetOuterBounds(m_pendingBounds);
-            m_pendingBounds = QRect();
+                ApplyPendingBounds();
         });
+}
+
+void TFormJustOne::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    // The window manager reports its frame with a move of the window.
+    if (m_pendingBounds.isValid() && !isMaximized() && WindowFrameMargins(this) != m_pendingFrame)
+        ApplyPendingBounds();
 }
 
 void TFormJustOne::SwitchLanguage(int language)
@@ -801,7 +868,7 @@ void TFormJustOne::SaveConf()
     s.Lines = ReadEquation();
     s.AutoKoeff = AutoKoeff->isChecked();
     s.Placement.Maximized = isMaximized();
-    s.Placement.Bounds = frameGeometry();
+    s.Placement.Bounds = WindowOuterBounds(this);
     s.Language = Language;
     SaveConfig(*TConf, s);
 }
@@ -809,14 +876,16 @@ void TFormJustOne::SaveConf()
 void TFormJustOne::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
+    if (m_pendingBounds.isValid() && !isMaximized() && WindowFrameMargins(this) != m_pendingFrame)
+        ApplyPendingBounds();
     FormResize();
 }
 
 int TFormJustOne::TitlesWidth() const
 {
     auto w = [this](int i) { return m_titles[size_t(i)]->sizeHint().width(); };
-    const int edits = 2 * m_editWidth + 12;
-    int H = edits + 1 + qMax(w(2), w(6));
+    const int edits = m_editWidth + m_massWidth + 12;
+    int H = edits + qMax(DesignComboWidth, 1 + qMax(w(2), w(6)));
     const int comboLeft = 3 + m_editWidth + 3;
     H = qMax(H, comboLeft + w(2) + 4 + w(4) + 2);
     H = qMax(H, comboLeft + w(6) + 4 + w(8) + 1);
@@ -940,7 +1009,11 @@ void TFormJustOne::PlaceRows()
     m_lineHeight = qMax(LineHeight, qMax(CoeffEdits[1]->sizeHint().height(), fm.height() + 8));
     m_rowPitch = qMax(RowPitch, m_lineHeight + 7);
     m_rowTop = qMax(RowTop, 5 + titleHeight + 4);
-    m_editWidth = qMax(EditWidth, fm.horizontalAdvance(QString(8, QLatin1Char('0'))) + 6);
+    // Coefficient and mass edits show the longest texts they can hold whole:
+    // digits are the widest characters of a number in the usual fonts.
+    const QChar digit(QLatin1Char('0'));
+    m_editWidth = qMax(EditWidth, EditWidthFor(CoeffEdits[1], QString(ConfigFieldSize(QStringLiteral("Koeff")), digit)));
+    m_massWidth = qMax(EditWidth, EditWidthFor(MassEdits[1], QString(ConfigFieldSize(QStringLiteral("Mass")), digit)));
     // The coefficient title stands over its edit.
     for (int i = 9; i <= 12; ++i)
         m_editWidth = qMax(m_editWidth, m_titles[size_t(i)]->sizeHint().width() - 1);
@@ -951,7 +1024,7 @@ void TFormJustOne::PlaceRows()
         QLineEdit *e = MassEdits[size_t(i)];
         k->setGeometry(k->x(), top, m_editWidth, m_lineHeight);
         cb->setGeometry(cb->x(), top, cb->width(), m_lineHeight);
-        e->setGeometry(e->x(), top, m_editWidth, m_lineHeight);
+        e->setGeometry(e->x(), top, m_massWidth, m_lineHeight);
     }
     const int rowsBottom = CoeffEdits[16]->y() + CoeffEdits[16]->height();
     const int autoHeight = qMax(17, AutoKoeff->sizeHint().height());
@@ -1009,6 +1082,28 @@ void TFormJustOne::NRussianClick()
 void TFormJustOne::NEnglishClick()
 {
     ChooseLanguage(LanguageEnglish);
+}
+
+void TFormJustOne::N2Click()
+{
+    if (!PrintingAvailable || !PrintForm || !FormPreview)
+        return;
+    SaveConf();
+    PrintForm->QuickReport.Preview();
+    BuildItems();
+    SetLanguage();
+}
+
+void TFormJustOne::MyPreview()
+{
+    if (FormPreview)
+        FormPreview->ShowModal();
+}
+
+void TFormJustOne::NFprintClick()
+{
+    if (PrintingAvailable && FormPreview)
+        FormPreview->NFontClick(nullptr);
 }
 
 void TFormJustOne::N3Click()

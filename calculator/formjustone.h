@@ -8,6 +8,7 @@
 #include "calculator/equationlines.h"
 
 #include <QMainWindow>
+#include <QMargins>
 #include <array>
 #include <functional>
 
@@ -88,15 +89,19 @@ public:
     // Gives the column titles the title font.
     void SetSubHeaders();
 
-    // Menu commands.  The database, print and print-font items stay
-    // unavailable until their windows are part of the program.
+    // Menu commands.  The database item stays unavailable until its window
+    // is part of the program; print and print-font need printing.
     void NRussianClick();
     void NEnglishClick();
+    void N2Click();
     void N3Click();
     void N4Click();
     void NFmainClick();
     void NFsubheadersClick();
     void NFmenuClick();
+    void NFprintClick();
+    // The report's preview hook: shows the preview window modally.
+    void MyPreview();
     void About1Click();
     void WWW1Click();
     void Quest1Click();
@@ -139,6 +144,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
     void FormCreate();
@@ -150,8 +156,11 @@ private:
     void ApplyPlacement();
     void WriteCoefficients(const Equation &eq);
     void WriteMasses(const Equation &eq, int keepLine);
+    // Calculate with the lines' compounds already looked up.
+    void Recalculate(int keepLine, const LineCompounds &lines);
     void SetLastLineColor();
     void SetOuterBounds(QRect bounds);
+    void ApplyPendingBounds();
     int TitlesWidth() const;
     int NeededClientHeight() const;
     void PlaceRows();
@@ -163,12 +172,15 @@ private:
     std::array<QLabel *, 13> m_titles{};
     QList<QAction *> m_menuItems;
     QRect m_pendingBounds;
+    // The frame as it was when m_pendingBounds were last applied.
+    QMargins m_pendingFrame;
     // Geometry of the rows for the fonts in use (the design values for
     // the usual fonts).
     int m_rowTop = 32;
     int m_rowPitch = 32;
     int m_lineHeight = 25;
     int m_editWidth = 73;
+    int m_massWidth = 73;
     int m_verdictTop = 320;
 };
 

@@ -16,8 +16,13 @@ QString MassText(double value)
 
 void CalculateMasses(const CompoundTables &tables, Equation &eq, int keepLine)
 {
+    CalculateMasses(LookUpLines(tables, eq), eq, keepLine);
+}
+
+void CalculateMasses(const LineCompounds &lines, Equation &eq, int keepLine)
+{
     const int given = eq.LastLine;
-    if (!FullLine(tables, eq, given)) {
+    if (!FullLine(lines, eq, given)) {
         for (int i = 1; i <= LineCount; ++i)
             if (i != keepLine)
                 eq[i].Mass.clear();
@@ -26,35 +31,39 @@ void CalculateMasses(const CompoundTables &tables, Equation &eq, int keepLine)
     double m = 0, k = 0;
     ReadLineNumber(eq[given].Mass, m);
     ReadLineNumber(eq[given].Koeff, k);
-    const double M = MoleMassByName(tables.Compounds, tables.Elements, eq[given].Compound);
+    const double M = lines[size_t(given)].MoleMass;
     const double n = m / M / k;
     for (int i = 1; i <= LineCount; ++i) {
         if (i == given || i == keepLine)
             continue;
-        if (EmptyLine(tables.Compounds, eq, i)) {
+        if (EmptyLine(lines, eq, i)) {
             eq[i].Mass.clear();
             continue;
         }
         double ki = 0;
         ReadLineNumber(eq[i].Koeff, ki);
-        const double Mi = MoleMassByName(tables.Compounds, tables.Elements, eq[i].Compound);
+        const double Mi = lines[size_t(i)].MoleMass;
         eq[i].Mass = MassText(Mi * ki * n);
     }
 }
 
 BalanceOutcome Balance(Table &compounds, const Equation &eq)
 {
+    return Balance(LookUpLines(compounds, nullptr, eq), eq);
+}
+
+BalanceOutcome Balance(const LineCompounds &lines, const Equation &eq)
+{
     std::array<int, 111> present{};
     std::array<double, 111> sum{};
     std::array<double, 111> tol{};
     for (int j = 1; j <= LineCount; ++j) {
-        // The lookup leaves the table on the line's record.
-        if (LineCompoundID(compounds, eq, j) <= 0)
+        if (lines[size_t(j)].ID <= 0)
             continue;
         double c = 0;
         if (!ReadLineNumber(eq[j].Koeff, c))
             continue;
-        for (const TCompositionItem &item : RecordComposition(compounds)) {
+        for (const TCompositionItem &item : lines[size_t(j)].Composition) {
             if (!IsBalanceElement(item.Elem))
                 continue;
             const size_t e = size_t(item.Elem);

@@ -12,6 +12,8 @@ namespace vx {
 // stays as typed, and so does the text of `keepLine` (the edit the user is
 // typing in; 0 for none).
 void CalculateMasses(const CompoundTables &tables, Equation &eq, int keepLine = 0);
+// The same from compounds looked up before (with their molar masses).
+void CalculateMasses(const LineCompounds &lines, Equation &eq, int keepLine = 0);
 
 // A mass as the lines show it: fixed notation, five decimals.
 QString MassText(double value);
@@ -28,6 +30,7 @@ struct BalanceOutcome {
 // coefficient is no number are left out; a coefficient of 0 still makes the
 // line's elements present.
 BalanceOutcome Balance(Table &compounds, const Equation &eq);
+BalanceOutcome Balance(const LineCompounds &lines, const Equation &eq);
 
 // The balance verdict: complete (empty while every line is empty) or
 // incomplete in red.

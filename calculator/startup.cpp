@@ -1,5 +1,6 @@
 #include "calculator/startup.h"
 
+#include "calculator/fontpicker.h"
 #include "calculator/formbalance.h"
 #include "calculator/formjustone.h"
 #include "calculator/formsolution.h"
@@ -11,7 +12,12 @@
 #include "database/formsolvate.h"
 #include "database/mnozdlg.h"
 #include "engine/mendun.h"
+#include "engine/opentable.h"
 #include "engine/settings.h"
+#include "reports/formpreview.h"
+#include "reports/massplusdlg.h"
+#include "reports/printform.h"
+#include "reports/wordlink.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -47,8 +53,32 @@ TFormJustOne *CreateLongLivedWindows(InstanceGuard *guard)
     FormBalance = new TFormBalance;
     FormSolution = new TFormSolution;
     FormSolvate = new TFormSolvate;
-    // The report windows are not part of this program yet: printing stays off.
+    // The report windows: any error while they are built switches printing
+    // off and the start goes on; a table that cannot be opened still ends it.
     PrintingAvailable = false;
+    try {
+        FormPreview = new TFormPreview;
+        PrintForm = new TPrintForm;
+        PrintingAvailable = true;
+    } catch (const ProgramHalt &) {
+        throw;
+    } catch (...) {
+        PrintingAvailable = false;
+    }
+    MassPlusDlg = new TMassPlusDlg;
+    SetPrintFontDialog([](TFont &font, QWidget *parent) { return PickFont(font, parent); });
+    static const bool reportLanguage = [] {
+        AddLanguageWindow([] {
+            if (PrintingAvailable && FormPreview)
+                FormPreview->SetLanguage();
+            if (PrintingAvailable && PrintForm)
+                PrintForm->SetLanguage();
+            if (MassPlusDlg)
+                MassPlusDlg->SetLanguage();
+        });
+        return true;
+    }();
+    (void)reportLanguage;
     MnozDlg = new TMnozDlg;
     InstallDatabaseWindows();
     // Every help request of the program goes one way: F1, the Help buttons
@@ -84,6 +114,13 @@ void DestroyLongLivedWindows()
     FormSolvate = nullptr;
     delete FormSolution;
     FormSolution = nullptr;
+    // The preview window keeps its options and the dish weight as it goes.
+    delete FormPreview;
+    FormPreview = nullptr;
+    delete PrintForm;
+    PrintForm = nullptr;
+    delete MassPlusDlg;
+    MassPlusDlg = nullptr;
     delete FormBalance;
     FormBalance = nullptr;
 }
@@ -92,6 +129,7 @@ int RunVobrenix(QApplication &app, InstanceGuard *guard)
 {
     InitMendUn();
     InitCommon();
+    InitWordDde();
     // The application's name only: a display name would be added to the
     // title of every window.
     app.setApplicationName(QStringLiteral("Vobrenix"));

@@ -36,6 +36,11 @@ void WriteEditText(QLineEdit *edit, const QString &text)
     if (TypingLimit *limit = TypingLimit::of(edit))
         limit->allow(int(text.size()));
     edit->setText(text);
+    // A text too long for the edit shows its first characters, the leading
+    // digits of a number, not its end; an edit being typed in keeps its
+    // cursor where the typing goes on.
+    if (!edit->hasFocus())
+        edit->setCursorPosition(0);
 }
 
 } // namespace vx

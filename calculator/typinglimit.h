@@ -33,7 +33,8 @@ private:
 };
 
 // Writes a text into an edit as the program does: an edit with a typing
-// limit takes it whole.  Nothing happens when the edit already shows it.
+// limit takes it whole, and an edit without focus shows it from its first
+// character.  Nothing happens when the edit already shows it.
 void WriteEditText(QLineEdit *edit, const QString &text);
 
 } // namespace vx

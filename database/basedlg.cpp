@@ -69,7 +69,13 @@ TBaseDlg::TBaseDlg(QWidget *parent) : TCompositionEditor(0, parent)
 
     SetTabOrder(DBGrid1, {OKBtn, CancelBtn, HelpBtn, InsBtn, DelBtn, BitBtn1, BitBtn3, BitBtn2, MassEdit});
 
-    OpenTables();
+    try {
+        OpenTables();
+    } catch (...) {
+        // A window that could not be built is no instance.
+        BaseDlg = nullptr;
+        throw;
+    }
     connect(Table1, &Table::beforePost, this, &TBaseDlg::DataSource1UpdateData);
     GridModel = new TCompoundGridModel(Table1, this);
     DBGrid1->setModel(GridModel);

@@ -309,7 +309,7 @@ double TCompositionEditor::GetEditMoleMass() const
 void TCompositionEditor::MassChange()
 {
     if (MassEdit)
-        MassEdit->setText(MoleMassText(GetEditMoleMass()));
+        MassEdit->setText(EditMoleMassText(GetEditMoleMass()));
 }
 
 void TCompositionEditor::BitBtn1Click()

@@ -182,7 +182,7 @@ QString GeneralFloatText(double value, int precision)
     return stripZeros(QString::number(value, 'f', decimals));
 }
 
-QString MoleMassText(double mass) { return GeneralFloatText(mass, 9); }
+QString EditMoleMassText(double mass) { return GeneralFloatText(mass, 9); }
 
 QString FloatToStr(double value) { return GeneralFloatText(value, 15); }
 

@@ -70,7 +70,7 @@ void ScaleSolution(TSlots &s);
 // digits, otherwise a mantissa with "E" and the exponent ("1.5E-6", "1E20").
 QString GeneralFloatText(double value, int precision);
 // The molar-mass box: GeneralFloatText with 9 digits.
-QString MoleMassText(double mass);
+QString EditMoleMassText(double mass);
 // FloatToStr: GeneralFloatText with 15 digits.
 QString FloatToStr(double value);
 

@@ -64,7 +64,13 @@ TCompoundDlg::TCompoundDlg(QWidget *parent) : TCompositionEditor(1, parent)
 
     SetTabOrder(DBEdit1, {OKBtn, CancelBtn, HelpBtn, BitBtn1, BitBtn3, BitBtn2, MassEdit});
 
-    OpenTables();
+    try {
+        OpenTables();
+    } catch (...) {
+        // A window that could not be built is no instance.
+        CompoundDlg = nullptr;
+        throw;
+    }
     Table1->Insert();
     Table1->Edit();
     DBEdit1->SetDataField(QStringLiteral("Name"));

@@ -136,7 +136,13 @@ TFormSolvate::TFormSolvate(QWidget *parent) : QDialog(parent)
     TM->setObjectName(QStringLiteral("TM"));
     TConf = new Table(this);
     TConf->setObjectName(QStringLiteral("TConf"));
-    FormCreate();
+    try {
+        FormCreate();
+    } catch (...) {
+        // A window that could not be built is no instance.
+        FormSolvate = nullptr;
+        throw;
+    }
 }
 
 TFormSolvate::~TFormSolvate()

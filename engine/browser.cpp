@@ -17,14 +17,14 @@ bool FindBrowser()
     return true;
 }
 
-void RunBrowser(const QString &url)
+BrowserStart RunBrowser(const QString &url)
 {
     if (!WebAvailable || BrowserPath.isEmpty())
-        return;
+        return BrowserStart::Unavailable;
     // An address is never taken for one of the opener's options.
     if (url.startsWith(QLatin1Char('-')))
-        return;
-    StartProgram(BrowserPath, {url});
+        return BrowserStart::OptionLikeAddress;
+    return StartProgram(BrowserPath, {url}) ? BrowserStart::Started : BrowserStart::StartFailed;
 }
 
 } // namespace vx

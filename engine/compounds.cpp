@@ -19,7 +19,7 @@ int CompoundID(Table &compounds, const QString &name)
         return 0;
     compounds.FindKey({name});
     // The comparison decides, whatever record the cursor stands on.
-    if (!compounds.IsEmpty() && compounds.FieldByName(QStringLiteral("Name")).AsString() == name)
+    if (compounds.RowId() != 0 && compounds.FieldByName(QStringLiteral("Name")).AsString() == name)
         return compounds.FieldByName(QStringLiteral("ID")).AsInteger();
     return 0;
 }

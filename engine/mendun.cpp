@@ -4,6 +4,7 @@
 #include "platform/table.h"
 
 #include <QCoreApplication>
+#include <QHash>
 
 namespace vx {
 
@@ -15,6 +16,34 @@ ElementButtonSource *picker = nullptr;
 // The shared table of the lookups, made on the first lookup that needs it.
 Table *elementTable = nullptr;
 bool elementTableCreated = false;
+
+// MENDELEV.DB is read-only and does not change while the program runs, so
+// both lookups are answered from maps made once when the table is opened:
+// the symbol of each number, and for each symbol the first number in key
+// order that carries it (what a walk from the first record would find).
+struct ElementMaps {
+    bool ready = false;
+    QHash<int, QString> symbolOf;
+    QHash<QString, int> numberOf;
+};
+ElementMaps maps;
+
+void BuildElementMaps(Table &t)
+{
+    maps = ElementMaps();
+    Field &number = t.FieldByName(QStringLiteral("Number"));
+    Field &element = t.FieldByName(QStringLiteral("Element"));
+    for (t.First(); !t.Eof(); t.Next()) {
+        const int n = number.AsInteger();
+        const QString symbol = RemoveSpaces(element.AsString());
+        if (!maps.symbolOf.contains(n))
+            maps.symbolOf.insert(n, symbol);
+        if (!maps.numberOf.contains(symbol))
+            maps.numberOf.insert(symbol, n);
+    }
+    t.First();
+    maps.ready = true;
+}
 } // namespace
 
 void SetMendPicker(ElementButtonSource *p) { picker = p; }
@@ -31,6 +60,7 @@ void ReleaseElementTable()
     delete elementTable;
     elementTable = nullptr;
     elementTableCreated = false;
+    maps = ElementMaps();
 }
 
 QString RemoveSpaces(const QString &text)
@@ -45,13 +75,17 @@ void OpenElementTable(bool rewind)
     if (!elementTableCreated) {
         elementTableCreated = true;
         elementTable = new Table(QCoreApplication::instance());
-        QObject::connect(elementTable, &QObject::destroyed, [] { elementTable = nullptr; });
+        QObject::connect(elementTable, &QObject::destroyed, [] {
+            elementTable = nullptr;
+            maps = ElementMaps();
+        });
         elementTable->setDatabaseName(MendDBPath);
         elementTable->setTableName(MendelevDBName);
         elementTable->setReadOnly(true);
         // A failure leaves the table made but closed: every later lookup
         // through it then fails on the closed table.
         elementTable->Open();
+        BuildElementMaps(*elementTable);
         return;
     }
     if (!elementTable)
@@ -74,6 +108,8 @@ QString ElementSymbol(int number)
     if (number == 0)
         return {};
     OpenElementTable(false);
+    if (maps.ready)
+        return maps.symbolOf.value(number, QStringLiteral("--"));
     // A closed table (failed open) raises here.
     if (elementTable->FindKey({number}) && elementTable->FieldByName(QStringLiteral("Number")).AsInteger() == number)
         return RemoveSpaces(elementTable->FieldByName(QStringLiteral("Element")).AsString());
@@ -91,7 +127,11 @@ int ElementNumber(const QString &symbol)
                 return i;
         return -1;
     }
-    OpenElementTable(true);
+    // With the maps made there is nothing to rewind or walk.
+    if (!maps.ready)
+        OpenElementTable(true);
+    if (maps.ready)
+        return maps.numberOf.value(key, -1);
     Table &t = *elementTable;
     Field &element = t.FieldByName(QStringLiteral("Element"));
     for (; !t.Eof(); t.Next())

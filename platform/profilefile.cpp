@@ -91,10 +91,39 @@ ProfileFile::ProfileFile(const QString &fileName) : m_fileName(fileName)
     Reload();
 }
 
+// Names compare without regard to case: the maps are keyed by the folded name.
+static QString NameKey(const QString &name)
+{
+    return name.toCaseFolded();
+}
+
+void ProfileFile::Section::reindex()
+{
+    keys.clear();
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (!lines[i].key.isEmpty() && !keys.contains(NameKey(lines[i].key)))
+            keys.insert(NameKey(lines[i].key), i);
+}
+
+void ProfileFile::reindexSections()
+{
+    m_sectionIndex.clear();
+    for (qsizetype i = 0; i < m_sections.size(); ++i)
+        m_sectionIndex.insert(NameKey(m_sections[i].name), i);
+}
+
+ProfileFile::Section &ProfileFile::addSection(const QString &name)
+{
+    m_sections.append({name, {}, {}});
+    m_sectionIndex.insert(NameKey(name), m_sections.size() - 1);
+    return m_sections.last();
+}
+
 void ProfileFile::Reload()
 {
     m_head.clear();
     m_sections.clear();
+    m_sectionIndex.clear();
     m_modified = false;
     QFile f(m_fileName);
     if (!f.open(QIODevice::ReadOnly))
@@ -108,6 +137,8 @@ void ProfileFile::Reload()
 void ProfileFile::parse(const QString &text)
 {
     QList<Line> *target = &m_head;
+    QHash<QString, qsizetype> headKeys; // key lines before any section are kept as they are
+    QHash<QString, qsizetype> *targetKeys = &headKeys;
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (qsizetype n = 0; n < lines.size(); ++n) {
         QString raw = lines[n];
@@ -120,11 +151,10 @@ void ProfileFile::parse(const QString &text)
             const qsizetype close = t.indexOf(QLatin1Char(']'));
             const QString name = t.mid(1, close < 0 ? -1 : close - 1).trimmed();
             Section *existing = findSection(name);
-            if (!existing) {
-                m_sections.append({name, {}});
-                existing = &m_sections.last();
-            }
+            if (!existing)
+                existing = &addSection(name);
             target = &existing->lines;
+            targetKeys = &existing->keys;
             continue;
         }
         const qsizetype eq = raw.indexOf(QLatin1Char('='));
@@ -134,29 +164,25 @@ void ProfileFile::parse(const QString &text)
         }
         const QString key = raw.left(eq).trimmed();
         const QString value = raw.mid(eq + 1).trimmed();
-        bool duplicate = false;
-        for (const Line &l : *target)
-            if (!l.key.isEmpty() && l.key.compare(key, Qt::CaseInsensitive) == 0)
-                duplicate = true; // the first one counts, as with the profile functions
-        if (!duplicate)
-            target->append({key, value, QString()});
+        // The first one counts, as with the profile functions.
+        const QString folded = NameKey(key);
+        if (targetKeys->contains(folded))
+            continue;
+        targetKeys->insert(folded, target->size());
+        target->append({key, value, QString()});
     }
 }
 
 ProfileFile::Section *ProfileFile::findSection(const QString &name)
 {
-    for (Section &s : m_sections)
-        if (s.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &s;
-    return nullptr;
+    const auto it = m_sectionIndex.constFind(NameKey(name));
+    return it == m_sectionIndex.constEnd() ? nullptr : &m_sections[*it];
 }
 
 const ProfileFile::Section *ProfileFile::findSection(const QString &name) const
 {
-    for (const Section &s : m_sections)
-        if (s.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &s;
-    return nullptr;
+    const auto it = m_sectionIndex.constFind(NameKey(name));
+    return it == m_sectionIndex.constEnd() ? nullptr : &m_sections[*it];
 }
 
 const ProfileFile::Line *ProfileFile::findLine(const QString &section, const QString &key) const
@@ -164,10 +190,8 @@ const ProfileFile::Line *ProfileFile::findLine(const QString &section, const QSt
     const Section *s = findSection(section);
     if (!s)
         return nullptr;
-    for (const Line &l : s->lines)
-        if (!l.key.isEmpty() && l.key.compare(key, Qt::CaseInsensitive) == 0)
-            return &l;
-    return nullptr;
+    const auto it = s->keys.constFind(NameKey(key));
+    return it == s->keys.constEnd() ? nullptr : &s->lines[*it];
 }
 
 QString ProfileFile::ReadString(const QString &section, const QString &key, const QString &defaultValue) const
@@ -206,22 +230,22 @@ void ProfileFile::WriteString(const QString &section, const QString &key, const 
     if (v != v.trimmed() || enclosed)
         v = QLatin1Char('"') + v + QLatin1Char('"');
     Section *s = findSection(section);
-    if (!s) {
-        m_sections.append({section, {}});
-        s = &m_sections.last();
-    }
+    if (!s)
+        s = &addSection(section);
     m_modified = true;
-    for (Line &l : s->lines) {
-        if (!l.key.isEmpty() && l.key.compare(key, Qt::CaseInsensitive) == 0) {
-            l.value = v;
-            return;
-        }
+    if (const auto it = s->keys.constFind(NameKey(key)); it != s->keys.constEnd()) {
+        s->lines[*it].value = v;
+        return;
     }
     // New keys go after the last key of the section, before trailing blank lines.
     qsizetype at = s->lines.size();
     while (at > 0 && s->lines[at - 1].key.isEmpty() && s->lines[at - 1].raw.trimmed().isEmpty())
         --at;
     s->lines.insert(at, {key, v, QString()});
+    if (at == s->lines.size() - 1)
+        s->keys.insert(NameKey(key), at);
+    else
+        s->reindex();
 }
 
 void ProfileFile::WriteInteger(const QString &section, const QString &key, int value)
@@ -236,12 +260,15 @@ void ProfileFile::WriteBool(const QString &section, const QString &key, bool val
 
 void ProfileFile::EraseSection(const QString &section)
 {
+    if (!findSection(section))
+        return;
     for (qsizetype i = m_sections.size() - 1; i >= 0; --i) {
         if (m_sections[i].name.compare(section, Qt::CaseInsensitive) == 0) {
             m_sections.removeAt(i);
             m_modified = true;
         }
     }
+    reindexSections();
 }
 
 void ProfileFile::DeleteKey(const QString &section, const QString &key)
@@ -249,12 +276,15 @@ void ProfileFile::DeleteKey(const QString &section, const QString &key)
     Section *s = findSection(section);
     if (!s)
         return;
+    if (!s->keys.contains(NameKey(key)))
+        return;
     for (qsizetype i = s->lines.size() - 1; i >= 0; --i) {
         if (!s->lines[i].key.isEmpty() && s->lines[i].key.compare(key, Qt::CaseInsensitive) == 0) {
             s->lines.removeAt(i);
             m_modified = true;
         }
     }
+    s->reindex();
 }
 
 bool ProfileFile::SectionExists(const QString &section) const

@@ -15,6 +15,7 @@
 //   - Booleans are written "1" and "0" and read as integers (non-zero: true);
 //   - EraseSection removes a section with all its keys.
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -77,15 +78,22 @@ private:
     struct Section {
         QString name;
         QList<Line> lines;
+        // Case-folded key name -> position of its first line in `lines`.
+        QHash<QString, qsizetype> keys;
+        void reindex();
     };
     Section *findSection(const QString &name);
     const Section *findSection(const QString &name) const;
     const Line *findLine(const QString &section, const QString &key) const;
+    Section &addSection(const QString &name);
+    void reindexSections();
     void parse(const QString &text);
 
     QString m_fileName;
     QList<Line> m_head; // lines before the first section
     QList<Section> m_sections;
+    // Case-folded section name -> position of the section in m_sections.
+    QHash<QString, qsizetype> m_sectionIndex;
     bool m_modified = false;
 };
 

@@ -3,6 +3,8 @@
 #include <QAtomicInt>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -74,6 +76,28 @@ bool parseReal(const QString &text, double &value)
 QString realText(double v) { return QString::number(v, 'g', 15); }
 
 QAtomicInt connectionCounter;
+
+// How many records a read-ahead asks for: few at first, so that a walk that
+// stops early reads little, more as the walk goes on.
+constexpr int FirstAheadBlock = 16;
+constexpr int LargestAheadBlock = 1024;
+// How many key searches a read-only table remembers before it starts anew.
+constexpr int LargestKeyMemo = 4096;
+
+// One write counter per file, shared by every table of this process that
+// has the file open.
+std::shared_ptr<std::atomic<quint64>> FileVersionCounter(const QString &path)
+{
+    static QMutex mutex;
+    static QHash<QString, std::weak_ptr<std::atomic<quint64>>> counters;
+    const QMutexLocker lock(&mutex);
+    std::weak_ptr<std::atomic<quint64>> &slot = counters[path];
+    if (auto counter = slot.lock())
+        return counter;
+    auto counter = std::make_shared<std::atomic<quint64>>(0);
+    slot = counter;
+    return counter;
+}
 
 } // namespace
 
@@ -272,7 +296,7 @@ void Field::setAsBoolean(bool value)
 // ---------------------------------------------------------------- Table
 
 struct Table::Queries {
-    QSqlQuery first, next, byRow;
+    QSqlQuery first, next, byRow, count, any, update, insert, remove, last;
     QList<std::shared_ptr<QSqlQuery>> findByCount; // index i: FindKey with i+1 values
 };
 
@@ -413,30 +437,48 @@ void Table::Open()
 
         auto queries = std::make_unique<Queries>();
         const QString base = QStringLiteral("SELECT ") + selectList() + QStringLiteral(" FROM ") + quoted(m_sqlTable);
-        // Each query gives one row and is read once: no result cache.
-        queries->first = QSqlQuery(db);
-        queries->first.setForwardOnly(true);
-        queries->first.prepare(base + orderBy() + QStringLiteral(" LIMIT 1"));
+        auto prepare = [&db](QSqlQuery &q, const QString &sql) {
+            q = QSqlQuery(db);
+            q.setForwardOnly(true);
+            if (!q.prepare(sql))
+                throw DatabaseError(QStringLiteral("Cannot prepare %1: %2").arg(sql, q.lastError().text()));
+        };
+        // First and Next read a block of records ahead (LIMIT ?).
+        prepare(queries->first, base + orderBy() + QStringLiteral(" LIMIT ?"));
         QStringList keyCols;
         for (const QString &f : m_indexFields)
             keyCols << quoted(f);
         keyCols << QStringLiteral("rowid");
         QStringList marks(keyCols.size(), QStringLiteral("?"));
-        queries->next = QSqlQuery(db);
-        queries->next.setForwardOnly(true);
-        queries->next.prepare(base + QStringLiteral(" WHERE (") + keyCols.join(QLatin1Char(',')) + QStringLiteral(") > (")
-                              + marks.join(QLatin1Char(',')) + QStringLiteral(")") + orderBy() + QStringLiteral(" LIMIT 1"));
-        queries->byRow = QSqlQuery(db);
-        queries->byRow.setForwardOnly(true);
-        queries->byRow.prepare(base + QStringLiteral(" WHERE rowid = ?"));
+        prepare(queries->next, base + QStringLiteral(" WHERE (") + keyCols.join(QLatin1Char(',')) + QStringLiteral(") > (")
+                                   + marks.join(QLatin1Char(',')) + QStringLiteral(")") + orderBy() + QStringLiteral(" LIMIT ?"));
+        prepare(queries->byRow, base + QStringLiteral(" WHERE rowid = ?"));
+        prepare(queries->count, QStringLiteral("SELECT COUNT(*) FROM ") + quoted(m_sqlTable));
+        prepare(queries->any, QStringLiteral("SELECT EXISTS (SELECT 1 FROM ") + quoted(m_sqlTable) + QStringLiteral(")"));
+        prepare(queries->last, base + orderBy(true) + QStringLiteral(" LIMIT 1"));
+        if (!m_readOnly) {
+            QStringList cols, sets;
+            for (const FieldDef &f : m_defs) {
+                if (f.name == m_identity)
+                    continue;
+                cols << quoted(f.name);
+                sets << quoted(f.name) + QStringLiteral(" = ?");
+            }
+            prepare(queries->update, QStringLiteral("UPDATE ") + quoted(m_sqlTable) + QStringLiteral(" SET ")
+                                         + sets.join(QLatin1Char(',')) + QStringLiteral(" WHERE rowid = ?"));
+            prepare(queries->insert, QStringLiteral("INSERT INTO ") + quoted(m_sqlTable) + QStringLiteral(" (")
+                                         + cols.join(QLatin1Char(',')) + QStringLiteral(") VALUES (")
+                                         + QStringList(cols.size(), QStringLiteral("?")).join(QLatin1Char(','))
+                                         + QStringLiteral(")"));
+            prepare(queries->remove, QStringLiteral("DELETE FROM ") + quoted(m_sqlTable) + QStringLiteral(" WHERE rowid = ?"));
+        }
         for (int n = 1; n <= m_indexFields.size(); ++n) {
             QStringList conds;
             for (int i = 0; i < n; ++i)
                 conds << quoted(m_indexFields[i]) + QStringLiteral(" = ?");
-            auto fq = std::make_shared<QSqlQuery>(db);
-            fq->setForwardOnly(true);
-            fq->prepare(base + QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND ")) + orderBy()
-                        + QStringLiteral(" LIMIT 1"));
+            auto fq = std::make_shared<QSqlQuery>();
+            prepare(*fq, base + QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND ")) + orderBy()
+                             + QStringLiteral(" LIMIT 1"));
             queries->findByCount << fq;
         }
         m_q = queries.release();
@@ -451,6 +493,8 @@ void Table::Open()
     m_values = QVector<QVariant>(m_defs.size());
     m_rowId = 0;
     m_eof = true;
+    m_fileVersion = FileVersionCounter(info.canonicalFilePath());
+    dropAhead();
     setState(State::Browse);
     First();
 }
@@ -468,6 +512,13 @@ void Table::Close()
     }
     if (m_inTransaction)
         Rollback();
+    if (m_readOpen)
+        QSqlDatabase::database(m_connection, false).commit();
+    m_readOpen = false;
+    m_readDepth = 0;
+    dropAhead();
+    m_memo.clear();
+    m_fileVersion.reset();
     delete m_q;
     m_q = nullptr;
     QSqlDatabase::database(m_connection, false).close();
@@ -493,21 +544,56 @@ void Table::autoPost()
         Post();
 }
 
+bool Table::fillAhead(QSqlQuery &q, int count)
+{
+    dropAhead();
+    m_ahead.reserve(count);
+    const int n = int(m_defs.size());
+    while (q.next()) {
+        AheadRow row{q.value(0).toLongLong(), QVector<QVariant>(n)};
+        for (int i = 0; i < n; ++i)
+            row.values[i] = q.value(i + 1);
+        m_ahead.append(std::move(row));
+    }
+    q.finish();
+    m_aheadToEnd = m_ahead.size() < count;
+    m_aheadVersion = m_fileVersion->load();
+    if (m_ahead.isEmpty())
+        return false;
+    m_aheadPos = 0;
+    m_rowId = m_ahead.first().rowId;
+    m_values = m_ahead.first().values;
+    return true;
+}
+
+bool Table::aheadUsable() const
+{
+    // Only while the cursor still stands where the read-ahead put it and no
+    // table of this process has written the file since it was read.
+    return m_aheadPos >= 0 && m_aheadPos < m_ahead.size() && m_state == State::Browse
+           && m_ahead[m_aheadPos].rowId == m_rowId && m_aheadVersion == m_fileVersion->load();
+}
+
+void Table::noteWritten()
+{
+    m_fileVersion->fetch_add(1);
+}
+
 void Table::First()
 {
     requireActive();
     autoPost();
     QSqlQuery &q = m_q->first;
+    m_aheadBlock = FirstAheadBlock;
+    q.addBindValue(m_aheadBlock);
     exec(q);
-    if (q.next()) {
-        loadRow(q);
+    if (fillAhead(q, m_aheadBlock)) {
         m_eof = false;
     } else {
         m_rowId = 0;
         m_values.fill(QVariant());
         m_eof = true;
     }
-    q.finish();
     emit recordChanged();
 }
 
@@ -519,18 +605,34 @@ void Table::Next()
         m_eof = true;
         return;
     }
+    if (aheadUsable()) {
+        if (m_aheadPos + 1 < m_ahead.size()) {
+            ++m_aheadPos;
+            m_rowId = m_ahead[m_aheadPos].rowId;
+            m_values = m_ahead[m_aheadPos].values;
+            m_eof = false;
+            emit recordChanged();
+            return;
+        }
+        if (m_aheadToEnd) {
+            // Read to the last record, and nothing written since.
+            m_eof = true;
+            return;
+        }
+        m_aheadBlock = qMin(2 * m_aheadBlock, LargestAheadBlock);
+    } else {
+        m_aheadBlock = FirstAheadBlock;
+    }
     QSqlQuery &q = m_q->next;
     for (int pos : m_indexPos)
         q.addBindValue(m_values[pos]);
     q.addBindValue(m_rowId);
+    q.addBindValue(m_aheadBlock);
     exec(q);
-    if (q.next()) {
-        loadRow(q);
+    if (fillAhead(q, m_aheadBlock)) {
         m_eof = false;
-        q.finish();
         emit recordChanged();
     } else {
-        q.finish();
         m_eof = true;
     }
 }
@@ -541,16 +643,41 @@ bool Table::FindKey(const QVariantList &keyValues)
     autoPost();
     if (keyValues.isEmpty() || keyValues.size() > m_q->findByCount.size())
         throw DatabaseError(QStringLiteral("%1: wrong number of key values").arg(m_fileName));
+    // A read-only table remembers what its key searches found, for as long
+    // as no table of this process writes the file.
+    QString memoKey;
+    if (m_readOnly) {
+        if (m_memoVersion != m_fileVersion->load() || m_memo.size() >= LargestKeyMemo) {
+            m_memo.clear();
+            m_memoVersion = m_fileVersion->load();
+        }
+        for (const QVariant &v : keyValues)
+            memoKey += QString::number(v.typeId()) + QLatin1Char(':') + v.toString() + QChar(0);
+        const auto it = m_memo.constFind(memoKey);
+        if (it != m_memo.constEnd()) {
+            if (!it->found)
+                return false;
+            dropAhead();
+            m_rowId = it->rowId;
+            m_values = it->values;
+            m_eof = false;
+            emit recordChanged();
+            return true;
+        }
+    }
     QSqlQuery &q = *m_q->findByCount[keyValues.size() - 1];
     for (const QVariant &v : keyValues)
         q.addBindValue(v);
     exec(q);
     const bool found = q.next();
     if (found) {
+        dropAhead();
         loadRow(q);
         m_eof = false;
     }
     q.finish();
+    if (m_readOnly)
+        m_memo.insert(memoKey, found ? KeyMemo{true, m_rowId, m_values} : KeyMemo{false, 0, {}});
     if (found)
         emit recordChanged();
     return found;
@@ -561,6 +688,7 @@ void Table::Refresh()
     requireActive();
     if (m_state != State::Browse || m_rowId == 0)
         return;
+    dropAhead();
     QSqlQuery &q = m_q->byRow;
     q.addBindValue(m_rowId);
     exec(q);
@@ -573,10 +701,21 @@ void Table::Refresh()
 int Table::RecordCount() const
 {
     requireActive();
-    QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    q.prepare(QStringLiteral("SELECT COUNT(*) FROM ") + quoted(m_sqlTable));
+    QSqlQuery &q = m_q->count;
     exec(q);
-    return q.next() ? q.value(0).toInt() : 0;
+    const int n = q.next() ? q.value(0).toInt() : 0;
+    q.finish();
+    return n;
+}
+
+bool Table::IsEmpty() const
+{
+    requireActive();
+    QSqlQuery &q = m_q->any;
+    exec(q);
+    const bool any = q.next() && q.value(0).toInt() != 0;
+    q.finish();
+    return !any;
 }
 
 void Table::Edit()
@@ -598,6 +737,7 @@ void Table::Insert()
     autoPost();
     m_saved = m_values;
     m_saved.append(m_rowId); // where to return on Cancel
+    dropAhead();
     m_values.fill(QVariant());
     setState(State::Insert);
     emit recordChanged();
@@ -605,7 +745,11 @@ void Table::Insert()
 
 void Table::beginWrite()
 {
-    if (!m_inTransaction && !QSqlDatabase::database(m_connection, false).transaction())
+    // Inside a read transaction the write joins it and is committed at once
+    // by endWrite.
+    if (m_inTransaction || m_readOpen)
+        return;
+    if (!QSqlDatabase::database(m_connection, false).transaction())
         fail(QStringLiteral("Cannot start a transaction"), QSqlDatabase::database(m_connection, false).lastError().text());
 }
 
@@ -614,15 +758,24 @@ void Table::endWrite(bool ok)
     if (m_inTransaction)
         return;
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QString err;
     if (ok) {
-        if (!db.commit()) {
-            const QString err = db.lastError().text();
+        if (db.commit()) {
+            noteWritten();
+        } else {
+            err = db.lastError().text();
             db.rollback();
-            fail(QStringLiteral("Cannot commit"), err);
         }
     } else {
         db.rollback();
     }
+    if (m_readOpen && !db.transaction()) {
+        m_readOpen = false;
+        if (err.isEmpty())
+            fail(QStringLiteral("Cannot start a transaction"), db.lastError().text());
+    }
+    if (!err.isEmpty())
+        fail(QStringLiteral("Cannot commit"), err);
 }
 
 void Table::Post()
@@ -640,38 +793,25 @@ void Table::Post()
         if (m_values[i].isNull() && m_defs[i].name != m_identity)
             m_values[i] = m_defs[i].type == FieldType::String ? QVariant(QString()) : QVariant(0);
     }
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    QSqlQuery q(db);
-    QStringList cols, marks;
-    QVariantList binds;
+    QSqlQuery &q = m_state == State::Edit ? m_q->update : m_q->insert;
     for (int i = 0; i < m_defs.size(); ++i) {
-        if (m_defs[i].name == m_identity)
-            continue;
-        cols << quoted(m_defs[i].name);
-        binds << m_values[i];
+        if (m_defs[i].name != m_identity)
+            q.addBindValue(m_values[i]);
     }
-    if (m_state == State::Edit) {
-        QStringList sets;
-        for (const QString &c : cols)
-            sets << c + QStringLiteral(" = ?");
-        q.prepare(QStringLiteral("UPDATE ") + quoted(m_sqlTable) + QStringLiteral(" SET ") + sets.join(QLatin1Char(','))
-                  + QStringLiteral(" WHERE rowid = ?"));
-        binds << m_rowId;
-    } else {
-        marks = QStringList(cols.size(), QStringLiteral("?"));
-        q.prepare(QStringLiteral("INSERT INTO ") + quoted(m_sqlTable) + QStringLiteral(" (") + cols.join(QLatin1Char(','))
-                  + QStringLiteral(") VALUES (") + marks.join(QLatin1Char(',')) + QStringLiteral(")"));
-    }
-    for (const QVariant &b : binds)
-        q.addBindValue(b);
+    if (m_state == State::Edit)
+        q.addBindValue(m_rowId);
+    dropAhead();
     beginWrite();
     if (!q.exec()) {
         const QString err = q.lastError().text();
+        q.finish();
         endWrite(false);
         fail(QStringLiteral("Cannot post the record"), err);
     }
     if (m_state == State::Insert)
         m_rowId = q.lastInsertId().toLongLong();
+    q.finish();
+    // Inside a transaction the write counts once it is committed.
     endWrite(true);
     m_saved.clear();
     setState(State::Browse);
@@ -710,22 +850,22 @@ void Table::Delete()
     if (m_rowId == 0)
         throw DatabaseError(QStringLiteral("%1: cannot perform this operation on an empty dataset").arg(m_fileName));
     const qint64 gone = m_rowId;
-    QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    q.prepare(QStringLiteral("DELETE FROM ") + quoted(m_sqlTable) + QStringLiteral(" WHERE rowid = ?"));
+    QSqlQuery &q = m_q->remove;
     q.addBindValue(gone);
+    dropAhead();
     beginWrite();
     if (!q.exec()) {
         const QString err = q.lastError().text();
+        q.finish();
         endWrite(false);
         fail(QStringLiteral("Cannot delete the record"), err);
     }
+    q.finish();
     endWrite(true);
     // Stand on the record that followed, else on the new last one.
     Next();
     if (m_rowId == gone) {
-        QSqlQuery last(QSqlDatabase::database(m_connection, false));
-        last.prepare(QStringLiteral("SELECT ") + selectList() + QStringLiteral(" FROM ") + quoted(m_sqlTable) + orderBy(true)
-                     + QStringLiteral(" LIMIT 1"));
+        QSqlQuery &last = m_q->last;
         exec(last);
         if (last.next()) {
             loadRow(last);
@@ -735,6 +875,7 @@ void Table::Delete()
             m_values.fill(QVariant());
             m_eof = true;
         }
+        last.finish();
         emit recordChanged();
     }
     emit afterDelete();
@@ -820,6 +961,51 @@ QVariant Table::ValueAt(qint64 rowId, const QString &fieldName) const
     q.addBindValue(rowId);
     exec(q);
     return q.next() ? q.value(0) : QVariant();
+}
+
+void Table::BeginRead()
+{
+    requireActive();
+    if (m_readDepth++ > 0 || m_inTransaction)
+        return;
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (!db.transaction()) {
+        --m_readDepth;
+        fail(QStringLiteral("Cannot start a transaction"), db.lastError().text());
+    }
+    m_readOpen = true;
+}
+
+void Table::EndRead()
+{
+    if (m_readDepth == 0 || --m_readDepth > 0 || !m_readOpen)
+        return;
+    m_readOpen = false;
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (!db.commit())
+        db.rollback();
+}
+
+ReadTransaction::ReadTransaction(std::initializer_list<Table *> tables)
+{
+    try {
+        for (Table *t : tables) {
+            if (!t || !t->Active())
+                continue;
+            t->BeginRead();
+            m_tables.append(t);
+        }
+    } catch (...) {
+        for (Table *t : m_tables)
+            t->EndRead();
+        throw;
+    }
+}
+
+ReadTransaction::~ReadTransaction()
+{
+    for (auto it = m_tables.rbegin(); it != m_tables.rend(); ++it)
+        (*it)->EndRead();
 }
 
 Field *Table::FindField(const QString &name)

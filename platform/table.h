@@ -4,6 +4,7 @@
 // finding by key, editing the current record and posting it, and conversions
 // between the field types.  Every value is bound, never pasted into SQL.
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSqlDatabase>
@@ -11,6 +12,9 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <atomic>
+#include <initializer_list>
+#include <memory>
 #include <stdexcept>
 
 namespace vx {
@@ -108,13 +112,18 @@ public:
     State state() const { return m_state; }
 
     // Cursor: a pending edit or insert is posted when the cursor moves.
+    // First and Next read a few records ahead; what was read ahead is used
+    // only while no table of this process has written the file since, so a
+    // change posted through another component is seen at the next Next.
     void First();
     void Next();
     bool Eof() const { return m_eof; }
-    bool IsEmpty() const { return RecordCount() == 0; }
+    bool IsEmpty() const;
     // Finds the first record, in index order, whose first index field equals
     // keyValues[0] (further values narrow on the following index fields).
     // On failure the cursor stays where it was and the result is false.
+    // A read-only table answers a search it made before from memory while
+    // no table of this process has written the file since.
     bool FindKey(const QVariantList &keyValues);
     // Re-reads the current record from the file.
     void Refresh();
@@ -135,6 +144,12 @@ public:
     void Rollback();
     bool InTransaction() const { return m_inTransaction; }
 
+    // Several reads under one shared lock of the file, so that they see one
+    // state of it and pay for the lock once: BeginRead, reads, EndRead.
+    // Nested calls count; a post inside commits at once as usual and the
+    // reading goes on in a new read transaction.  Use ReadTransaction.
+    void BeginRead();
+    void EndRead();
     Field &FieldByName(const QString &name);
     Field *FindField(const QString &name);
     const QList<FieldDef> &Fields() const { return m_defs; }
@@ -187,6 +202,13 @@ private:
     [[noreturn]] void fail(const QString &what, const QString &detail) const;
     void beginWrite();
     void endWrite(bool ok);
+    // Reads up to `count` records from where `q` (just executed) stands into
+    // the read-ahead buffer and stands on the first of them; false when
+    // there was none.
+    bool fillAhead(class QSqlQuery &q, int count);
+    void dropAhead() { m_aheadPos = -1; m_ahead.clear(); }
+    bool aheadUsable() const;
+    void noteWritten();
 
     QString m_folder;
     QString m_fileName;
@@ -204,8 +226,44 @@ private:
     bool m_eof = true;
     State m_state = State::Inactive;
     bool m_inTransaction = false;
+    int m_readDepth = 0;
+    bool m_readOpen = false; // a read transaction is open on the connection
+    // Records read ahead by First/Next, in index order: row id and values.
+    struct AheadRow {
+        qint64 rowId;
+        QVector<QVariant> values;
+    };
+    QVector<AheadRow> m_ahead;
+    int m_aheadPos = -1;       // the current record's place in m_ahead
+    bool m_aheadToEnd = false; // the buffer holds every record up to the last
+    quint64 m_aheadVersion = 0;
+    int m_aheadBlock = 0;      // records asked for by the next read-ahead
+    // What the key searches of a read-only table found, keyed by the key
+    // values; valid while the file's write count is m_memoVersion.
+    struct KeyMemo {
+        bool found;
+        qint64 rowId;
+        QVector<QVariant> values;
+    };
+    QHash<QString, KeyMemo> m_memo;
+    quint64 m_memoVersion = 0;
+    // Counts the committed writes of every table of this process to the
+    // same file; shared by all of them.
+    std::shared_ptr<std::atomic<quint64>> m_fileVersion;
     struct Queries;
     Queries *m_q = nullptr; // prepared statements of the open table
+};
+
+// Holds a read transaction on each given table for one scope.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(std::initializer_list<Table *> tables);
+    ~ReadTransaction();
+    ReadTransaction(const ReadTransaction &) = delete;
+    ReadTransaction &operator=(const ReadTransaction &) = delete;
+
+private:
+    QVector<Table *> m_tables;
 };
 
 } // namespace vx

@@ -2,10 +2,12 @@
 // placement and language survive a restart on the same folder.
 
 #include "calculator/configstore.h"
+#include "calculator/masses.h"
 #include "engine/schema.h"
 #include "common/grab.h"
 #include "mainwindowharness.h"
 #include "platform/table.h"
+#include "platform/windowframe.h"
 
 #include <QScreen>
 #include <QSqlDatabase>
@@ -62,6 +64,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        SetWindowFrameHook({});
         Language = 1;
         h.reset();
     }
@@ -74,7 +77,12 @@ private Q_SLOTS:
         const int label = w->LabelSingle->sizeHint().height();
         QCOMPARE(w->centralWidget()->height(), 320 + 2 * qMax(16, label));
         QVERIFY(w->centralWidget()->width() >= 632);
-        QCOMPARE(w->width(), qMin(w->screen()->availableGeometry().width(), 3 * w->height()));
+        // As wide as the screen allows, or wider where the lines' edits need
+        // it (masses of twenty characters are shown whole).
+        const int fit = qMin(w->screen()->availableGeometry().width(), 3 * w->height());
+        QVERIFY(w->width() >= fit);
+        if (w->width() > fit)
+            QVERIFY(w->centralWidget()->width() - (w->Bevel2->x() + w->Bevel2->width()) <= 1);
         for (int i = 1; i <= 16; ++i)
             QCOMPARE(BackgroundColor(h->K(i)), clWhite);
         QVERIFY(!hasRecord(100));
@@ -86,6 +94,65 @@ private Q_SLOTS:
             h->open();
             test::GrabIfAsked(*h->window, "FormJustOne-empty");
         }
+    }
+
+    // The part of an edit's text that can be seen: from the character at its
+    // left inner edge to the one at its right inner edge.
+    static QString visibleText(QLineEdit *e)
+    {
+        const QRect r = e->contentsRect().marginsRemoved(e->textMargins());
+        const int y = r.center().y();
+        const int from = e->cursorPositionAt(QPoint(r.left() + 3, y));
+        const int to = e->cursorPositionAt(QPoint(r.right() - 3, y));
+        return e->text().mid(from, to - from);
+    }
+
+    void writtenTextsAreSeenWhole_data()
+    {
+        QTest::addColumn<QString>("givenMass");
+        QTest::newRow("0.5") << "0.5";
+        QTest::newRow("1000") << "1000";
+        QTest::newRow("123456.7") << "123456.7";
+    }
+
+    void writtenTextsAreSeenWhole()
+    {
+        // A sixteen-line equation restored from CONFIG.DB, with coefficient
+        // texts as long as the table keeps; the masses come from the mass
+        // of line 1 (H2, molar mass 2).
+        QFETCH(QString, givenMass);
+        const QStringList compounds{"H2",         "O2",     "H2O",   "H2O2", "CH4",         "CO2", "Fe",    "Fe2O3",
+                                    "CuSO4*5H2O", "CuSO4",  "FeCl3", "KCN",  "K3[Fe(CN)6]", "KCl", "KMnO4", "X58.5"};
+        const QStringList koeffs{"1",  "-0.333333", "10", "1234.5678", "-12.345678", "2", "0.5", "3",
+                                 "-1", "13.333334", "1",  "99999",     "1234.5678", "7", "-0.25", "1"};
+        for (int i = 1; i <= 16; ++i)
+            setRecord(i, koeffs[i - 1], compounds[i - 1], i == 1 ? givenMass : QString(), 1, false);
+        h->open();
+        QCOMPARE(h->mass(1), givenMass);
+        QCOMPARE(h->mass(13), MassText(givenMass.toDouble() / 2 * 329 * 1234.5678));
+        for (int i = 1; i <= 16; ++i) {
+            QCOMPARE(h->koeff(i), koeffs[i - 1]);
+            QVERIFY2(!h->mass(i).isEmpty(), qPrintable(QString::number(i)));
+            QCOMPARE(visibleText(h->K(i)), h->koeff(i));
+            QCOMPARE(visibleText(h->E(i)), h->mass(i));
+        }
+        // The longest texts CONFIG.DB keeps fit as well, in the fonts in use.
+        for (QLineEdit *e : {h->K(16), h->E(16)}) {
+            const int keep = e == h->K(16) ? 10 : 20;
+            e->setText(QString(keep, QLatin1Char('8')));
+            e->setCursorPosition(0);
+            QCOMPARE(visibleText(e), e->text());
+        }
+        // A longer mass (the program writes any value) shows its leading
+        // digits, not its end.
+        h->closeMain();
+        setRecord(12, "1e12", "KCN", "", 1, false);
+        h->open();
+        QVERIFY(h->mass(12).size() > 20);
+        const QString seen = visibleText(h->E(12));
+        QVERIFY(seen.size() >= 15);
+        QVERIFY2(h->mass(12).startsWith(seen), qPrintable(seen));
+        test::GrabIfAsked(*h->window, QStringLiteral("FormJustOne-masses-%1").arg(QTest::currentDataTag()));
     }
 
     void restartRestoresEquation()
@@ -146,13 +213,13 @@ private Q_SLOTS:
     {
         h->open();
         h->window->move(30, 20);
-        h->window->resize(900, 420);
+        h->window->resize(1200, 420);
         QTRY_COMPARE(h->window->frameGeometry().topLeft(), QPoint(30, 20));
         const QRect before = h->window->frameGeometry();
         h->restart();
         QCOMPARE(h->window->frameGeometry(), before);
-        QCOMPARE(h->CB(1)->width(), (900 - 4) / 2 - 158);
-        QCOMPARE(h->window->Bevel2->x(), (900 - 4) / 2 + 4);
+        QCOMPARE(h->CB(1)->width(), (1200 - 4) / 2 - h->K(1)->width() - h->E(1)->width() - 12);
+        QCOMPARE(h->window->Bevel2->x(), (1200 - 4) / 2 + 4);
         QCOMPARE(h->K(9)->x(), h->window->Bevel2->x() + 3);
         QCOMPARE(h->E(16)->x(), h->CB(16)->x() + h->CB(16)->width() + 3);
 
@@ -166,6 +233,49 @@ private Q_SLOTS:
         setRecord(100, "x", "", "", 0, true);
         h->open();
         QVERIFY(h->window->windowState() & Qt::WindowMaximized);
+    }
+
+    void placementHoldsUnderAFrame_data()
+    {
+        QTest::addColumn<QString>("frame");
+        // A window manager that reports its frame only after the window is
+        // shown (as a real one does), one whose frame is known at once, and
+        // none at all.
+        QTest::newRow("frame reported late") << "late";
+        QTest::newRow("frame known at once") << "early";
+        QTest::newRow("no frame") << "none";
+    }
+
+    void placementHoldsUnderAFrame()
+    {
+        QFETCH(QString, frame);
+        const QMargins border(5, 27, 5, 5);
+        bool reported = frame == "early";
+        if (frame != "none")
+            SetWindowFrameHook([&reported, border](const QWidget *) { return reported ? border : QMargins(); });
+        else
+            SetWindowFrameHook([](const QWidget *) { return QMargins(); });
+        setRecord(100, "40", "30", "1100", 450, false);
+        for (int run = 1; run <= 3; ++run) {
+            h->open();
+            if (frame == "late") {
+                // The window manager puts its frame round the shown window
+                // and tells it with a move.
+                reported = true;
+                QMoveEvent moved(h->window->pos(), h->window->pos());
+                QApplication::sendEvent(h->window, &moved);
+            }
+            QCoreApplication::processEvents();
+            const QSize inner = h->window->size();
+            QCOMPARE(inner, QSize(1100, 450).shrunkBy(frame == "none" ? QMargins() : border));
+            h->closeMain();
+            QCOMPARE(QStringList({field(100, "Koeff"), field(100, "Compound"), field(100, "Mass"),
+                                  field(100, "LastLine")}),
+                     QStringList({"40", "30", "1100", "450"}));
+            if (frame == "late")
+                reported = false;
+        }
+        SetWindowFrameHook({});
     }
 
     void placementOffScreenIgnored_data()

@@ -39,7 +39,7 @@ public:
     {
         QFile f(m_dir.filePath(name));
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\n");
+        f.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\necho run >> \"$0.runs\"\n");
         f.close();
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
@@ -50,6 +50,12 @@ public:
         return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()).trimmed() : QString();
     }
     bool ran(const QString &name) const { return QFile::exists(m_dir.filePath(name + QStringLiteral(".args"))); }
+    // How many times the program has run.
+    int runs(const QString &name) const
+    {
+        QFile f(m_dir.filePath(name + QStringLiteral(".runs")));
+        return f.open(QIODevice::ReadOnly) ? int(f.readAll().count('\n')) : 0;
+    }
 
 private:
     QTemporaryDir m_dir;
@@ -589,8 +595,6 @@ private slots:
         QCOMPARE(h->boxes[0].kind, mtWarning);
         QCOMPARE(h->boxes[0].buttons, mbOKCancel);
         QCOMPARE(h->boxes[0].helpContext, 71252);
-        QTest::qWait(200);
-        QVERIFY(!path.ran(QStringLiteral("arandr")));
 
         item("NEnglish")->trigger();
         h->answer = mrOk;
@@ -598,7 +602,10 @@ private slots:
         QCOMPARE(h->boxes.size(), 2);
         QCOMPARE(h->boxes[1].text, QString("This font is a common one for all WINDOWS-applications. One can change it "
                                            "by <Control Panel / Screen>. Do you want to change it now?"));
-        QTRY_VERIFY(path.ran(QStringLiteral("arandr")));
+        // The tool runs for the confirmed box only, not for the cancelled
+        // one before it.
+        QTRY_VERIFY(path.runs(QStringLiteral("arandr")) >= 1);
+        QCOMPARE(path.runs(QStringLiteral("arandr")), 1);
     }
 
     // The program starts in the language it ended with.

@@ -11,6 +11,8 @@
 
 using namespace vx;
 
+Q_DECLARE_METATYPE(vx::BrowserStart)
+
 class TstBrowser : public QObject {
     Q_OBJECT
 
@@ -44,6 +46,7 @@ private slots:
                      "out=\"$(dirname \"$0\")/argv.txt\"\n"
                      ": > \"$out\"\n"
                      "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$out\"; done\n"
+                     "printf '%s\\n' \"$*\" >> \"$(dirname \"$0\")/runs.txt\"\n"
                      ": > \"$out.done\"\n");
         script.close();
         QVERIFY(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
@@ -54,6 +57,7 @@ private slots:
         QFile::remove(argvFile());
         QFile::remove(argvFile() + ".done");
         QFile::remove(bin.filePath("pwned"));
+        QFile::remove(bin.filePath("runs.txt"));
         BrowserPath.clear();
         WebAvailable = false;
     }
@@ -70,7 +74,7 @@ private slots:
         InitCommon();
         QVERIFY(!WebAvailable);
         BrowserPath.clear();
-        RunBrowser("https://example.org/"); // nothing to start, nothing happens
+        QCOMPARE(RunBrowser("https://example.org/"), BrowserStart::Unavailable);
     }
 
     void foundOnPath()
@@ -99,29 +103,46 @@ private slots:
         QVERIFY(WebAvailable);
         const QString startDir = QDir::currentPath();
         QDir::setCurrent(bin.path());
-        RunBrowser(url);
+        QCOMPARE(RunBrowser(url), BrowserStart::Started);
         const QStringList args = recordedArguments();
         QDir::setCurrent(startDir);
         QCOMPARE(args, QStringList{url});
         QVERIFY(!QFile::exists(bin.filePath("pwned")));
     }
 
-    void unavailableStartsNothing()
+    void refusedStartsNothing_data()
     {
-        BrowserPath = bin.filePath("xdg-open");
-        WebAvailable = false;
-        RunBrowser("https://example.org/");
-        QTest::qWait(300);
-        QVERIFY(!QFile::exists(argvFile() + ".done"));
+        QTest::addColumn<bool>("web");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<BrowserStart>("outcome");
+        QTest::newRow("web unavailable") << false << "https://example.org/" << BrowserStart::Unavailable;
+        QTest::newRow("option-like address") << true << "--help" << BrowserStart::OptionLikeAddress;
+        QTest::newRow("option-like, no web") << false << "-x" << BrowserStart::Unavailable;
     }
 
-    void optionLikeAddressIsNotPassed()
+    void refusedStartsNothing()
     {
+        QFETCH(bool, web);
+        QFETCH(QString, url);
+        QFETCH(BrowserStart, outcome);
         BrowserPath = bin.filePath("xdg-open");
+        WebAvailable = web;
+        QCOMPARE(RunBrowser(url), outcome);
+        // A start that goes ahead afterwards is the only run of the opener
+        // (each run adds its arguments to runs.txt).
         WebAvailable = true;
-        RunBrowser("--help");
-        QTest::qWait(300);
-        QVERIFY(!QFile::exists(argvFile() + ".done"));
+        QCOMPARE(RunBrowser("https://example.org/control"), BrowserStart::Started);
+        QCOMPARE(recordedArguments(), QStringList{"https://example.org/control"});
+        QFile runs(bin.filePath("runs.txt"));
+        QVERIFY(runs.open(QIODevice::ReadOnly));
+        QCOMPARE(runs.readAll(), QByteArray("https://example.org/control\n"));
+    }
+
+    void failedStartIsReported()
+    {
+        BrowserPath = bin.filePath("missing-opener");
+        WebAvailable = true;
+        QCOMPARE(RunBrowser("https://example.org/"), BrowserStart::StartFailed);
     }
 
     void findProgram()

@@ -184,6 +184,28 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DatabaseError, ElementSymbol(1));
     }
 
+    void tableOutsideTheInvariantAnswersAsAWalkWould()
+    {
+        // A damaged periodic table: element 5 missing, and the symbol "Fe"
+        // also on element 30.  The first record in key order carrying a
+        // symbol gives its number; a number without a record gives "--".
+        {
+            auto t = fx->open(MendelevDBName);
+            QVERIFY(t->FindKey({5}));
+            t->Delete();
+            QVERIFY(t->FindKey({30}));
+            t->Edit();
+            t->FieldByName("Element").setAsString("Fe");
+            t->Post();
+        }
+        QCOMPARE(ElementSymbol(5), QStringLiteral("--"));
+        QCOMPARE(ElementSymbol(30), QStringLiteral("Fe"));
+        QCOMPARE(ElementNumber("Fe"), 26);
+        QCOMPARE(ElementNumber("Zn"), -1);
+        QCOMPARE(ElementNumber("B"), -1);
+        QCOMPARE(ElementNumber("C"), 6);
+    }
+
     void sameAnswersBeforeAndAfterThePicker()
     {
         const QList<int> numbers{0, -1, 1, 11, 26, 110, 111};

@@ -158,16 +158,42 @@ private slots:
         QVERIFY(!child.readAllStandardOutput().contains("went on after"));
     }
 
+    void otherErrorsPassThrough_data()
+    {
+        QTest::addColumn<bool>("fromTheOpen");
+        // An error raised inside the open that is no database error: a
+        // component watching the table fails on the first record the open
+        // stands on.
+        QTest::newRow("raised by the open") << true;
+        // A halt handler that throws something else.
+        QTest::newRow("raised by the halt") << false;
+    }
+
     void otherErrorsPassThrough()
     {
-        // A handler that throws something else: the open itself is not
-        // the place that catches it.
-        SetHaltHandler([](int) { throw std::logic_error("handler"); });
-        QTemporaryDir d;
-        DBPath = d.path();
+        QFETCH(bool, fromTheOpen);
+        test::Fixture fx;
+        DBPath = fx.path();
         Table t;
-        t.setTableName("NONE.DB");
-        QVERIFY_THROWS_EXCEPTION(std::logic_error, OpenTableOrHalt(t));
+        if (fromTheOpen) {
+            connect(&t, &Table::recordChanged, this, [] { throw std::logic_error("watcher"); });
+            t.setTableName(ConfigDBName);
+        } else {
+            SetHaltHandler([](int) { throw std::logic_error("handler"); });
+            t.setTableName("NONE.DB");
+        }
+        try {
+            OpenTableOrHalt(t);
+            QFAIL("the open came back normally");
+        } catch (const DatabaseError &) {
+            QFAIL("a database error came out");
+        } catch (const std::logic_error &e) {
+            QCOMPARE(QString(e.what()), QString(fromTheOpen ? "watcher" : "handler"));
+        }
+        // Only the failed open of a missing file shows the fatal box; an
+        // error of another kind is no reason to end the program there.
+        QCOMPARE(boxes.size(), fromTheOpen ? 0 : 1);
+        QVERIFY(halts.isEmpty());
     }
 };
 

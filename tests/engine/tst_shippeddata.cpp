@@ -2,6 +2,7 @@
 // starter compounds and the saved-state records.  Read only, never changed.
 #include "engine/compounds.h"
 #include "engine/formula.h"
+#include "engine/gauss.h"
 #include "engine/mendun.h"
 #include "engine/schema.h"
 #include "platform/table.h"
@@ -226,6 +227,89 @@ private slots:
         auto m = openShipped(MendelevDBName);
         const double got = MoleMassByName(*our, *m, name);
         QVERIFY2(std::abs(got - mass) < 0.01, qPrintable(QStringLiteral("%1: %2").arg(name).arg(got, 0, 'f', 4)));
+    }
+
+    void courseReactionsCanBeWritten_data()
+    {
+        QTest::addColumn<QString>("reaction");
+        // Reactions of a general-chemistry course, "reactants = products".
+        const char *const reactions[] = {
+            // neutralisation
+            "HCl + NaOH = NaCl + H2O", "H2SO4 + KOH = K2SO4 + H2O", "H3PO4 + NaOH = Na3PO4 + H2O",
+            "H3PO4 + NaOH = NaH2PO4 + H2O", "CH3COOH + NaOH = CH3COONa + H2O", "Al(OH)3 + NaOH = NaAlO2 + H2O",
+            "Zn(OH)2 + NaOH = Na2ZnO2 + H2O", "NH3 + H2SO4 = (NH4)2SO4",
+            // precipitation
+            "AgNO3 + NaCl = AgCl + NaNO3", "BaCl2 + Na2SO4 = BaSO4 + NaCl", "Pb(NO3)2 + KI = PbI2 + KNO3",
+            "CuSO4 + NaOH = Cu(OH)2 + Na2SO4", "AgNO3 + Na3PO4 = Ag3PO4 + NaNO3",
+            "AgNO3 + K2CrO4 = Ag2CrO4 + KNO3", "Pb(NO3)2 + K2CrO4 = PbCrO4 + KNO3",
+            "CuSO4 + KI = CuI + I2 + K2SO4",
+            // permanganate
+            "KMnO4 + HCl = KCl + MnCl2 + Cl2 + H2O", "KMnO4 + HCl = KCl + MnCl2*4H2O + Cl2",
+            "KMnO4 + FeSO4 + H2SO4 = MnSO4 + Fe2(SO4)3 + K2SO4 + H2O",
+            "KMnO4 + KI + H2SO4 = MnSO4 + I2 + K2SO4 + H2O",
+            "KMnO4 + H2C2O4 + H2SO4 = MnSO4 + CO2 + K2SO4 + H2O", "KMnO4 = K2MnO4 + MnO2 + O2",
+            "MnO2 + HCl = MnCl2 + Cl2 + H2O",
+            // dichromate
+            "K2Cr2O7 + HCl = KCl + CrCl3 + Cl2 + H2O",
+            "K2Cr2O7 + FeSO4 + H2SO4 = Cr2(SO4)3 + Fe2(SO4)3 + K2SO4 + H2O",
+            "K2Cr2O7 + KI + H2SO4 = Cr2(SO4)3 + I2 + K2SO4 + H2O", "(NH4)2Cr2O7 = Cr2O3 + N2 + H2O",
+            // peroxide
+            "H2O2 + KI + H2SO4 = I2 + K2SO4 + H2O", "H2O2 + PbS = PbSO4 + H2O", "Na2O2 + CO2 = Na2CO3 + O2",
+            // nitric acid
+            "Cu + HNO3 = Cu(NO3)2 + NO2 + H2O", "Cu + HNO3 = Cu(NO3)2 + NO + H2O",
+            "Zn + HNO3 = Zn(NO3)2 + NH4NO3 + H2O", "Fe + HNO3 = Fe(NO3)3 + NO + H2O",
+            "Mg + HNO3 = Mg(NO3)2 + N2O + H2O", "Ag + HNO3 = AgNO3 + NO + H2O", "C + HNO3 = CO2 + NO2 + H2O",
+            // combustion
+            "CH4 + O2 = CO2 + H2O", "C3H8 + O2 = CO2 + H2O", "C7H16 + O2 = CO2 + H2O", "C2H5OH + O2 = CO2 + H2O",
+            "C6H12O6 + O2 = CO2 + H2O", "FeS2 + O2 = Fe2O3 + SO2", "P + O2 = P2O5", "H2S + O2 = SO2 + H2O",
+            // thermal decomposition
+            "CaCO3 = CaO + CO2", "NaHCO3 = Na2CO3 + CO2 + H2O", "KClO3 = KCl + O2", "Cu(NO3)2 = CuO + NO2 + O2",
+            "Ca(HCO3)2 = CaCO3 + CO2 + H2O", "NH4NO2 = N2 + H2O", "CuSO4*5H2O = CuSO4 + H2O",
+            "CaSO4*2H2O = CaSO4*0.5H2O + H2O",
+            // metals with acids and water
+            "Zn + H2SO4 = ZnSO4 + H2", "Fe + HCl = FeCl2 + H2", "Al + HCl = AlCl3 + H2", "Ni + HCl = NiCl2 + H2",
+            "Na + H2O = NaOH + H2", "Ca + H2O = Ca(OH)2 + H2", "Al + NaOH + H2O = Na[Al(OH)4] + H2",
+            // gas preparations
+            "NH4Cl + Ca(OH)2 = CaCl2 + NH3 + H2O", "FeS + HCl = FeCl2 + H2S", "CaC2 + H2O = Ca(OH)2 + C2H2",
+            "Ca(ClO)2 + HCl = CaCl2 + Cl2 + H2O", "NaCl + H2SO4 = NaHSO4 + HCl",
+            "KBr + MnO2 + H2SO4 = Br2 + MnSO4 + K2SO4 + H2O",
+            // qualitative tests
+            "FeCl3 + KSCN = Fe(SCN)3 + KCl", "FeCl3 + K4[Fe(CN)6] = Fe4[Fe(CN)6]3 + KCl",
+            "FeSO4 + K3[Fe(CN)6] = Fe3[Fe(CN)6]2 + K2SO4", "CaCl2 + (NH4)2C2O4 = CaC2O4 + NH4Cl",
+            "Ca(OH)2 + CO2 = CaCO3 + H2O", "KCl + Na3[Co(NO2)6] = K2Na[Co(NO2)6] + NaCl",
+            "NiCl2 + C4H8N2O2 = Ni(C4H7N2O2)2 + HCl",
+            "HCHO + [Ag(NH3)2]OH = (NH4)2CO3 + Ag + NH3 + H2O",
+        };
+        for (const char *r : reactions)
+            QTest::newRow(r) << QString::fromLatin1(r);
+    }
+
+    // Every compound of the reaction is shipped, and the solver balances the
+    // reaction with all coefficients non-zero and on the right side.
+    void courseReactionsCanBeWritten()
+    {
+        QFETCH(QString, reaction);
+        auto our = openShipped(OurDBName);
+        const QStringList sides = reaction.split(QStringLiteral(" = "));
+        QCOMPARE(sides.size(), 2);
+        ClearMatrix();
+        int line = 0;
+        for (int side = 0; side < 2; ++side) {
+            for (const QString &name : sides[side].split(QStringLiteral(" + "))) {
+                QVERIFY2(CompoundID(*our, name) != 0, qPrintable(name + " is not shipped"));
+                ++line;
+                ++MatrixCols;
+                ColumnLine[size_t(MatrixCols)] = std::uint8_t(line);
+                for (const TCompositionItem &item : RecordComposition(*our))
+                    ReactionMatrix[size_t(item.Elem)][size_t(MatrixCols)] += side == 0 ? item.Koeff : -item.Koeff;
+            }
+        }
+        RemoveZeroRows();
+        EliminateMatrix();
+        BackSubstitute();
+        QVERIFY2(SolutionFound, "no balance");
+        for (int i = 1; i <= line; ++i)
+            QVERIFY2(SolutionVector[size_t(i)] * SolutionVector[1] > 0, qPrintable(QString::number(i)));
     }
 
     void configHoldsTheSixteenLines()

@@ -139,6 +139,213 @@ private slots:
         QCOMPARE(b.FieldByName("Mass").AsString(), QString("2.5"));
     }
 
+    // Writes through `writer` as `change` says: "insert <name>", "delete
+    // <name>" or "rename <name> <new name>"; nothing for an empty text.
+    void applyChange(Table &writer, const QString &change)
+    {
+        const QStringList words = change.split(' ', Qt::SkipEmptyParts);
+        if (words.isEmpty())
+            return;
+        if (words[0] == "insert") {
+            addNamed(writer, words[1]);
+            return;
+        }
+        QVERIFY(writer.FindKey({words[1]}));
+        if (words[0] == "delete") {
+            writer.Delete();
+        } else {
+            writer.Edit();
+            writer.FieldByName("Name").setAsString(words[2]);
+            writer.Post();
+        }
+    }
+
+    // Names of a walk from the current record to the end, the current one
+    // included.
+    static QStringList walkOn(Table &t)
+    {
+        QStringList names;
+        for (; !t.Eof(); t.Next())
+            names << t.FieldByName("Name").AsString();
+        return names;
+    }
+
+    void longWalkYieldsEveryRecordOnceInOrder()
+    {
+        // Enough records for several read-ahead blocks, with runs of equal
+        // names crossing the block edges.
+        Table t;
+        openOn(t, OurDBName);
+        t.StartTransaction();
+        QStringList expected;
+        for (int i = 0; i < 3000; ++i) {
+            const QString name = QStringLiteral("n%1").arg(i / 7, 4, 10, QLatin1Char('0'));
+            t.Insert();
+            t.FieldByName("Name").setAsString(name);
+            t.Post();
+            expected << name;
+        }
+        t.Commit();
+        Table r;
+        openOn(r, OurDBName, true);
+        r.First();
+        QList<int> ids;
+        QStringList names;
+        for (; !r.Eof(); r.Next()) {
+            names << r.FieldByName("Name").AsString();
+            ids << r.FieldByName("ID").AsInteger();
+        }
+        QCOMPARE(names, expected);
+        for (int i = 1; i < ids.size(); ++i)
+            QVERIFY2(ids[i] > ids[i - 1], qPrintable(QString::number(i)));
+        // A second walk, and one that starts at a found record, read the same.
+        r.First();
+        QCOMPARE(walkOn(r), expected);
+        QVERIFY(r.FindKey({"n0300"}));
+        QCOMPARE(walkOn(r), expected.mid(2100));
+    }
+
+    void walkSeesWhatAnotherComponentPosted_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("rest");
+        // The walk stands on "c" (records a..f) when the other component
+        // writes; "rest" is what the walk reads from "c" on.
+        QTest::newRow("insert after the current record") << "insert cc" << QStringList{"c", "cc", "d", "e", "f"};
+        QTest::newRow("delete the next record") << "delete d" << QStringList{"c", "e", "f"};
+        QTest::newRow("rename a later record") << "rename e ee" << QStringList{"c", "d", "ee", "f"};
+        QTest::newRow("rename a later record away") << "rename e b2" << QStringList{"c", "d", "f"};
+        QTest::newRow("add after the last record") << "insert g" << QStringList{"c", "d", "e", "f", "g"};
+    }
+
+    void walkSeesWhatAnotherComponentPosted()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, rest);
+        Table writer;
+        openOn(writer, OurDBName);
+        for (const char *n : {"a", "b", "c", "d", "e", "f"})
+            addNamed(writer, n);
+        Table walker;
+        openOn(walker, OurDBName, true);
+        walker.First();
+        walker.Next();
+        walker.Next();
+        QCOMPARE(walker.FieldByName("Name").AsString(), QString("c"));
+        applyChange(writer, change);
+        QCOMPARE(walkOn(walker), rest);
+    }
+
+    void readOnlyKeySearchSeesWhatAnotherComponentPosted_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("foundB");
+        QTest::addColumn<QString>("recordOfB"); // which record the search for "b" finds
+        QTest::addColumn<bool>("foundC");
+        QTest::newRow("nothing written") << "" << true << "b" << false;
+        QTest::newRow("b deleted") << "delete b" << false << "" << false;
+        QTest::newRow("c added") << "insert c" << true << "b" << true;
+        QTest::newRow("b renamed c") << "rename b c" << false << "" << true;
+        QTest::newRow("a renamed b") << "rename a b" << true << "a" << false;
+    }
+
+    void readOnlyKeySearchSeesWhatAnotherComponentPosted()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, foundB);
+        QFETCH(QString, recordOfB);
+        QFETCH(bool, foundC);
+        Table writer, reader;
+        openOn(writer, OurDBName);
+        const int a = addNamed(writer, "a");
+        const int b = addNamed(writer, "b");
+        openOn(reader, OurDBName, true);
+        // Searched once before the change, found and not found.
+        QVERIFY(reader.FindKey({"b"}));
+        QVERIFY(!reader.FindKey({"c"}));
+        applyChange(writer, change);
+        QCOMPARE(reader.FindKey({"b"}), foundB);
+        if (foundB)
+            QCOMPARE(reader.FieldByName("ID").AsInteger(), recordOfB == "a" ? a : b);
+        QCOMPARE(reader.FindKey({"c"}), foundC);
+    }
+
+    void walkAtItsEndSeesALaterRecord()
+    {
+        Table writer, walker;
+        openOn(writer, OurDBName);
+        addNamed(writer, "a");
+        openOn(walker, OurDBName, true);
+        walker.First();
+        walker.Next();
+        QVERIFY(walker.Eof());
+        // The fields still show the last record; a record added behind it is
+        // reached by the next Next from there.
+        addNamed(writer, "b");
+        QVERIFY(walker.FindKey({"a"}));
+        walker.Next();
+        QVERIFY(!walker.Eof());
+        QCOMPARE(walker.FieldByName("Name").AsString(), QString("b"));
+    }
+
+    void ownEditDuringAWalkMovesTheRecord()
+    {
+        Table t;
+        openOn(t, OurDBName);
+        for (const char *n : {"a", "b", "c", "d"})
+            addNamed(t, n);
+        t.First();
+        t.Next();
+        t.Edit();
+        t.FieldByName("Name").setAsString("cc"); // b becomes cc: posted by Next
+        t.Next();
+        QCOMPARE(walkOn(t), QStringList({"d"}));
+        t.First();
+        QCOMPARE(walkOn(t), QStringList({"a", "c", "cc", "d"}));
+    }
+
+    void readTransactionKeepsPostsImmediate()
+    {
+        // A post inside a read transaction is committed at once: another
+        // component sees it while the reading goes on.
+        Table t, other;
+        openOn(t, ConfigDBName);
+        openOn(other, ConfigDBName, true);
+        {
+            ReadTransaction read{&t};
+            ReadTransaction nested{&t};
+            QVERIFY(t.FindKey({2}));
+            t.Edit();
+            t.FieldByName("Mass").setAsString("4.5");
+            t.Post();
+            QVERIFY(other.FindKey({2}));
+            QCOMPARE(other.FieldByName("Mass").AsString(), QString("4.5"));
+            QVERIFY(t.FindKey({3}));
+            QCOMPARE(t.FieldByName("Num").AsInteger(), 3);
+            // A transaction of posts inside the read one.
+            t.StartTransaction();
+            t.Edit();
+            t.FieldByName("Mass").setAsString("7");
+            t.Rollback();
+            t.StartTransaction();
+            t.Edit();
+            t.FieldByName("Koeff").setAsString("8");
+            t.Commit();
+        }
+        QVERIFY(other.FindKey({3}));
+        QCOMPARE(other.FieldByName("Mass").AsString(), QString());
+        QCOMPARE(other.FieldByName("Koeff").AsString(), QString("8"));
+        // After the read transaction another connection can write.
+        Table writer;
+        openOn(writer, ConfigDBName);
+        QVERIFY(writer.FindKey({4}));
+        writer.Edit();
+        writer.FieldByName("Koeff").setAsString("1");
+        writer.Post();
+        QVERIFY(t.FindKey({4}));
+        QCOMPARE(t.FieldByName("Koeff").AsString(), QString("1"));
+    }
+
     void insertRecordAddsABlankNumberedRecord()
     {
         Table t;

@@ -243,6 +243,48 @@ private slots:
         QCOMPARE(ini.ReadInteger("S", "K", 0), 1);
         QCOMPARE(ini.ReadInteger("S", "L", 0), 4);
     }
+
+    void editsKeepEveryKeyReachable()
+    {
+        // Keys added before trailing blank lines, deleted keys, erased and
+        // re-made sections: every key is still found by name afterwards.
+        const QString path = write("edit.ini", "[A]\na1=1\na2=2\n\n\n[B]\nb1=1\n[C]\nc1=1\n");
+        ProfileFile ini(path);
+        ini.WriteString("A", "A3", "3");
+        ini.DeleteKey("a", "A1");
+        ini.WriteString("A", "a4", "4");
+        ini.EraseSection("b");
+        ini.WriteString("B", "B2", "2");
+        ini.WriteString("c", "C1", "one");
+        QCOMPARE(ini.ReadSection("A"), (QStringList{"a2", "A3", "a4"}));
+        QCOMPARE(ini.ReadString("A", "a1", "-"), QString("-"));
+        for (const char *k : {"A2", "a3", "A4"})
+            QVERIFY2(ini.ValueExists("a", k), k);
+        QCOMPARE(ini.ReadSections(), (QStringList{"A", "C", "B"}));
+        QCOMPARE(ini.ReadString("C", "c1", "-"), QString("one"));
+        QCOMPARE(ini.ReadString("b", "b1", "-"), QString("-"));
+        QCOMPARE(ini.ReadString("b", "b2", "-"), QString("2"));
+        ini.UpdateFile();
+        QCOMPARE(content(path), QByteArray("[A]\na2=2\nA3=3\na4=4\n\n\n[C]\nc1=one\n\n[B]\nB2=2\n"));
+    }
+
+    void manyKeysAndSections()
+    {
+        // A large damaged file: many sections repeated under other cases,
+        // many keys, duplicates.  The first of each key counts.
+        QByteArray text;
+        for (int i = 0; i < 20000; ++i) {
+            text += (i % 2 ? "[Sec" : "[SEC") + QByteArray::number(i % 50) + "]\n";
+            text += "key" + QByteArray::number(i) + "=" + QByteArray::number(i) + "\n";
+            text += "KEY" + QByteArray::number(i) + "=dup\n";
+        }
+        ProfileFile ini(write("many.ini", text));
+        QCOMPARE(ini.ReadSections().size(), 50);
+        QCOMPARE(ini.ReadSection("sec7").size(), 400);
+        for (int i : {0, 1, 7, 12345, 19999})
+            QCOMPARE(ini.ReadInteger(QString("Sec%1").arg(i % 50), QString("Key%1").arg(i), -1), i);
+        QCOMPARE(ini.ReadInteger("Sec1", "key0", -1), -1);
+    }
 };
 
 QTEST_GUILESS_MAIN(TstProfileFile)

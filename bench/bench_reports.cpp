@@ -1,0 +1,119 @@
+// What the user of the weighing sheet waits for, with an OUR.DB of 10,000
+// compounds and sixteen full lines (some wrapping over several lines):
+// preparing the report, printing it to a PDF file, and opening the preview
+// window until its first page is drawn.
+
+#include "benchtables.h"
+#include "engine/compounds.h"
+#include "engine/mendun.h"
+#include "engine/schema.h"
+#include "engine/settings.h"
+#include "platform/printer.h"
+#include "platform/table.h"
+#include "reports/formpreview.h"
+#include "reports/massplusdlg.h"
+#include "reports/printform.h"
+
+#include <QApplication>
+#include <QPrintPreviewWidget>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QTemporaryDir *Folder = nullptr;
+constexpr int CompoundCount = 10000;
+
+using vx::bench::AddCompound;
+
+void MakeTables(const QString &folder)
+{
+    vx::bench::MakeBaseTables(folder);
+    QStringList names;
+    {
+        vx::Table t;
+        t.setDatabaseName(folder);
+        t.setTableName(vx::OurDBName);
+        t.Open();
+        t.StartTransaction();
+        for (int i = 0; t.RecordCount() < CompoundCount; ++i) {
+            QString name = QStringLiteral("C%1H%2O%3N%4").arg(i % 40 + 1).arg(i % 83 + 2).arg(i % 7 + 1).arg(i / 3280 + 1);
+            if (i % 625 == 0) // every so often a long hydrate that wraps
+                name += QStringLiteral("*Al2(SO4)3*18H2O+KAl(SO4)2*12H2O+Na2B4O7*10H2O");
+            AddCompound(t, name, {{6, double(i % 40 + 1)}, {1, double(i % 83 + 2)}, {8, double(i % 7 + 1)}});
+            if (i % 625 == 0)
+                names << name;
+        }
+        t.Commit();
+    }
+    vx::Table c;
+    c.setDatabaseName(folder);
+    c.setTableName(vx::ConfigDBName);
+    c.Open();
+    for (int num = 1; num <= 16; ++num) {
+        c.FindKey({num});
+        c.Edit();
+        c.FieldByName("Koeff").setAsString(QString::number(num));
+        c.FieldByName("Compound").setAsString(names.at((num - 1) % names.size()));
+        c.FieldByName("Mass").setAsString(QString::number(num * 12.345678, 'f', 5));
+        c.Post();
+    }
+}
+
+void BM_PrepareReport16Lines(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(vx::PrintForm->QuickReport.Prepare());
+}
+BENCHMARK(BM_PrepareReport16Lines)->Unit(benchmark::kMillisecond);
+
+void BM_PrintReportToPdf(benchmark::State &state)
+{
+    vx::SetPrinterToPdf(Folder->filePath(QStringLiteral("sheet.pdf")));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(vx::PrintForm->QuickReport.Print());
+}
+BENCHMARK(BM_PrintReportToPdf)->Unit(benchmark::kMillisecond);
+
+void BM_OpenPreviewToFirstPage(benchmark::State &state)
+{
+    for (auto _ : state) {
+        vx::FormPreview->setWindowState(Qt::WindowMaximized);
+        vx::FormPreview->show();
+        vx::FormPreview->QRPreview1->updatePreview();
+        vx::FormPreview->QRPreview1->setCurrentPage(1);
+        // Drawing the view draws the first page.
+        benchmark::DoNotOptimize(vx::FormPreview->QRPreview1->grab());
+        state.PauseTiming();
+        vx::FormPreview->hide();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenPreviewToFirstPage)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir folder;
+    Folder = &folder;
+    vx::InitMendUn();
+    vx::InitCommon();
+    MakeTables(folder.path());
+    vx::DBPath = folder.path();
+    vx::MendDBPath = folder.path();
+    vx::SetPrinterToPdf(folder.filePath(QStringLiteral("sheet.pdf")));
+    vx::FormPreview = new vx::TFormPreview;
+    vx::PrintForm = new vx::TPrintForm;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    delete vx::FormPreview;
+    delete vx::PrintForm;
+    vx::ReleaseElementTable();
+    return 0;
+}

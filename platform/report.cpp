@@ -1,0 +1,333 @@
+#include "platform/report.h"
+
+#include "platform/printer.h"
+
+#include <QLocale>
+#include <QPagedPaintDevice>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPrinter>
+#include <cmath>
+
+namespace vx {
+
+int ReportContext::ToDeviceX(qreal units) const
+{
+    return int(std::lround(units * scaleX));
+}
+
+int ReportContext::ToDeviceY(qreal units) const
+{
+    return int(std::lround(units * scaleY));
+}
+
+int ReportContext::PenWidth(int units) const
+{
+    return qMax(1, int(std::lround(units * qMin(scaleX, scaleY))));
+}
+
+QRect ReportElement::DeviceRect(const ReportContext &context, int ofsX, int ofsY) const
+{
+    const int left = context.ToDeviceX(ofsX + Left);
+    const int top = context.ToDeviceY(ofsY + Top);
+    const int right = context.ToDeviceX(ofsX + Left + Width);
+    const int bottom = context.ToDeviceY(ofsY + Top + Height);
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+QString ReportText::PrintedText(const ReportContext &context) const
+{
+    switch (source) {
+    case Source::Caption:
+        return Caption;
+    case Source::Data:
+        return Data ? Data() : QString();
+    case Source::DateTime:
+        return Caption + QLocale().toString(context.printTime, QLocale::ShortFormat);
+    case Source::ReportTitle:
+        return context.reportTitle;
+    }
+    return QString();
+}
+
+void ReportText::Print(const ReportContext &context, int ofsX, int ofsY) const
+{
+    QPainter *p = context.painter;
+    if (!p)
+        return;
+    const QRect r = DeviceRect(context, ofsX, ofsY);
+    p->save();
+    if (!Transparent)
+        p->fillRect(r, Color);
+    p->setFont(Font);
+    p->setPen(FontColor);
+    Qt::Alignment flags = Alignment;
+    if (!(flags & Qt::AlignVertical_Mask))
+        flags |= Qt::AlignTop;
+    p->drawText(r, int(flags) | Qt::TextSingleLine | Qt::TextDontClip, PrintedText(context));
+    p->restore();
+}
+
+void ReportShape::Print(const ReportContext &context, int ofsX, int ofsY) const
+{
+    QPainter *p = context.painter;
+    if (!p)
+        return;
+    const int left = context.ToDeviceX(ofsX + Left);
+    const int top = context.ToDeviceY(ofsY + Top);
+    const int right = context.ToDeviceX(ofsX + Left + Width);
+    const int bottom = context.ToDeviceY(ofsY + Top + Height);
+    p->save();
+    QPen pen(PenColor);
+    pen.setWidth(context.PenWidth(PenWidth));
+    pen.setCapStyle(Qt::SquareCap);
+    p->setPen(pen);
+    p->setBrush(Qt::NoBrush);
+    switch (kind) {
+    case Kind::HorizontalLine:
+        p->drawLine(left, top, right, top);
+        break;
+    case Kind::VerticalLine:
+        p->drawLine(left, top, left, bottom);
+        break;
+    case Kind::LeftAndRight:
+        p->drawLine(left, top, left, bottom);
+        p->drawLine(right, top, right, bottom);
+        break;
+    case Kind::Rectangle:
+        p->drawRect(QRect(QPoint(left, top), QPoint(right, bottom)));
+        break;
+    }
+    p->restore();
+}
+
+ReportElement *ReportBand::Find(const QString &name) const
+{
+    for (const auto &e : m_elements)
+        if (e->name() == name)
+            return e.get();
+    return nullptr;
+}
+
+int ReportBand::ExtraHeight(const ReportContext &context) const
+{
+    int extra = 0;
+    for (const auto &e : m_elements)
+        if (e->Visible)
+            extra = qMax(extra, e->ExtraPrintHeight(context));
+    return extra;
+}
+
+Report::Report() = default;
+
+Report::~Report() = default;
+
+ReportBand *Report::AddBand(const QString &name, BandKind kind, int height)
+{
+    m_bands.push_back(std::make_unique<ReportBand>(name, kind, height));
+    return m_bands.back().get();
+}
+
+ReportBand *Report::Band(const QString &name) const
+{
+    for (const auto &b : m_bands)
+        if (b->name() == name)
+            return b.get();
+    return nullptr;
+}
+
+ReportElement *Report::Find(const QString &name) const
+{
+    for (const auto &b : m_bands)
+        if (ReportElement *e = b->Find(name))
+            return e;
+    return nullptr;
+}
+
+int Report::LeftMarginInches() const
+{
+    return int(std::lround(m_leftMarginMM / 2.54));
+}
+
+QPrinter *Report::Printer() const
+{
+    return &vx::Printer();
+}
+
+QPageLayout::Orientation Report::Orientation() const
+{
+    return Printer()->pageLayout().orientation();
+}
+
+void Report::setOrientation(QPageLayout::Orientation orientation)
+{
+    Printer()->setPageOrientation(orientation);
+}
+
+int Report::PageWidth(const QPaintDevice *device)
+{
+    if (!device || device->logicalDpiX() <= 0)
+        return 0;
+    return int(std::lround(qreal(device->width()) * ReportUnitsPerInch / device->logicalDpiX()));
+}
+
+int Report::Prepare(QPaintDevice *device)
+{
+    return Run(device, nullptr);
+}
+
+int Report::Prepare()
+{
+    return Run(Printer(), nullptr);
+}
+
+void Report::Preview()
+{
+    if (PreviewHook)
+        PreviewHook();
+    else
+        Prepare();
+}
+
+int Report::Render(QPainter &painter)
+{
+    return Run(painter.device(), &painter);
+}
+
+int Report::Print()
+{
+    QPrinter *printer = Printer();
+    const QString where = PrinterDestination();
+    if (printer->outputFormat() == QPrinter::PdfFormat && printer->outputFileName().isEmpty())
+        throw ReportPrintError(where);
+    QPainter painter;
+    if (!painter.begin(printer))
+        throw ReportPrintError(where);
+    const int pages = Render(painter);
+    const bool ended = painter.end();
+    if (!ended || printer->printerState() == QPrinter::Error || printer->printerState() == QPrinter::Aborted)
+        throw ReportPrintError(where);
+    return pages;
+}
+
+int Report::Run(QPaintDevice *device, QPainter *painter)
+{
+    ReportContext ctx;
+    ctx.device = device;
+    ctx.painter = painter;
+    if (device && device->logicalDpiX() > 0 && device->logicalDpiY() > 0) {
+        ctx.scaleX = qreal(device->logicalDpiX()) / ReportUnitsPerInch;
+        ctx.scaleY = qreal(device->logicalDpiY()) / ReportUnitsPerInch;
+    }
+    ctx.printTime = QDateTime::currentDateTime();
+    // The context lives for this run only.
+    struct ContextScope {
+        const ReportContext *&slot;
+        ~ContextScope() { slot = nullptr; }
+    } scope{m_context};
+    m_context = &ctx;
+    m_pageWidth = PageWidth(device);
+    if (BeforePrint)
+        BeforePrint(ctx);
+    ctx.reportTitle = ReportTitle;
+
+    const int pageHeight = device ? int(std::floor(device->height() / ctx.scaleY)) : 0;
+    const int ofsX = int(std::lround(m_leftMarginMM / 25.4 * ReportUnitsPerInch));
+    auto *paged = painter ? dynamic_cast<QPagedPaintDevice *>(painter->device()) : nullptr;
+
+    int y = 0;
+    int pages = 1;
+    int headerBottom = 0;
+
+    // The band's height for this turn, or -1 when it does not print.
+    auto turn = [&](ReportBand *band) {
+        const bool print = !band->BeforePrint || band->BeforePrint();
+        return print ? band->Height + band->ExtraHeight(ctx) : -1;
+    };
+    auto draw = [&](ReportBand *band) {
+        if (painter)
+            for (const auto &e : band->Elements())
+                if (e->Visible)
+                    e->Print(ctx, ofsX, y);
+    };
+    auto afterPrint = [](ReportBand *band) {
+        if (band->AfterPrint)
+            band->AfterPrint();
+    };
+    auto columnHeader = [&] {
+        for (const auto &b : m_bands)
+            if (b->kind() == BandKind::ColumnHeader) {
+                const int h = turn(b.get());
+                if (h >= 0) {
+                    draw(b.get());
+                    y += h;
+                }
+                afterPrint(b.get());
+            }
+        headerBottom = y;
+    };
+    auto newPage = [&](bool withHeader) {
+        if (paged)
+            paged->newPage();
+        ++pages;
+        y = 0;
+        headerBottom = 0;
+        if (withHeader)
+            columnHeader();
+    };
+
+    for (const auto &b : m_bands) {
+        if (b->kind() != BandKind::Title)
+            continue;
+        const int h = turn(b.get());
+        if (h >= 0) {
+            if (y > 0 && y + h > pageHeight)
+                newPage(false);
+            draw(b.get());
+            y += h;
+        }
+        afterPrint(b.get());
+    }
+    columnHeader();
+
+    // Detail bands that no other band links to head a chain of their own.
+    std::vector<ReportBand *> heads;
+    for (const auto &b : m_bands) {
+        if (b->kind() != BandKind::Detail)
+            continue;
+        bool linked = false;
+        for (const auto &other : m_bands)
+            linked = linked || other->LinkBand == b.get();
+        if (!linked)
+            heads.push_back(b.get());
+    }
+
+    if (First && Eof && Next) {
+        for (First(); !Eof(); Next()) {
+            if (CalcFields)
+                CalcFields();
+            for (ReportBand *head : heads) {
+                std::vector<std::pair<ReportBand *, int>> chain;
+                int total = 0;
+                for (ReportBand *b = head; b && chain.size() < m_bands.size(); b = b->LinkBand) {
+                    const int h = turn(b);
+                    chain.emplace_back(b, h);
+                    total += qMax(h, 0);
+                }
+                if (total > 0 && y > headerBottom && y + total > pageHeight)
+                    newPage(true);
+                for (const auto &[b, h] : chain) {
+                    if (h >= 0) {
+                        draw(b);
+                        y += h;
+                    }
+                    afterPrint(b);
+                }
+            }
+        }
+    }
+    m_pageCount = pages;
+    return pages;
+}
+
+} // namespace vx

@@ -1,0 +1,245 @@
+#pragma once
+// A banded report engine on QPainter.
+//
+// A report is a list of bands, each a strip of the page holding printable
+// elements (labels, data texts, system data, shapes, or elements of the
+// program's own).  Positions and heights are in report units of 1/96 inch.
+// A run walks the data from its first record:
+//   - the report's BeforePrint handler, once, with the page known;
+//   - the title bands, once, in their order;
+//   - the column-header band, at the top of every page;
+//   - for every record: the calculated-fields handler, then each detail band
+//     with the bands linked to it, kept together on one page.
+// A band prints only when its BeforePrint handler answers true; its height
+// grows by the largest extra height its visible elements ask for.
+//
+// Every run measures with the device it lays out for and draws on, so word
+// wrap, page breaks and glyph placement agree with what the device prints.
+// Coordinates of the page start at the top left corner of the device's
+// printable area; the left margin is counted from there.
+
+#include <QColor>
+#include <QDateTime>
+#include <QFont>
+#include <QPageLayout>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+class QPagedPaintDevice;
+class QPaintDevice;
+class QPainter;
+class QPrinter;
+
+namespace vx {
+
+inline constexpr int ReportUnitsPerInch = 96;
+
+// What a run gives the elements: the device measured and drawn on, the
+// painter (none while only preparing) and the conversions of report units.
+struct ReportContext {
+    QPaintDevice *device = nullptr;
+    QPainter *painter = nullptr;
+    qreal scaleX = 1; // device pixels per report unit
+    qreal scaleY = 1;
+    QDateTime printTime;
+    QString reportTitle;
+
+    int ToDeviceX(qreal units) const;
+    int ToDeviceY(qreal units) const;
+    // A line width of `units` report units on the device, at least 1 pixel.
+    int PenWidth(int units) const;
+};
+
+class ReportElement {
+public:
+    explicit ReportElement(QString name) : m_name(std::move(name)) {}
+    virtual ~ReportElement() = default;
+    ReportElement(const ReportElement &) = delete;
+    ReportElement &operator=(const ReportElement &) = delete;
+
+    QString name() const { return m_name; }
+
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+    bool Visible = true;
+    QFont Font;
+    QColor FontColor = Qt::black;
+
+    // Report units the element needs below its Height when printed.
+    virtual int ExtraPrintHeight(const ReportContext &) const { return 0; }
+    // Prints at the band's offset (report units from the printable corner).
+    virtual void Print(const ReportContext &context, int ofsX, int ofsY) const = 0;
+
+    // The element's rectangle on the device.
+    QRect DeviceRect(const ReportContext &context, int ofsX, int ofsY) const;
+
+private:
+    QString m_name;
+};
+
+// A one-line text: a label (its Caption), a data text (the value of Data at
+// print time) or system data (the date and time after Caption, or the
+// report's title).
+class ReportText : public ReportElement {
+public:
+    using ReportElement::ReportElement;
+    enum class Source { Caption, Data, DateTime, ReportTitle };
+
+    Source source = Source::Caption;
+    QString Caption;
+    std::function<QString()> Data;
+    Qt::Alignment Alignment = Qt::AlignLeft;
+    bool Transparent = true;
+    QColor Color = Qt::white;
+
+    // The text as it prints in this run.
+    QString PrintedText(const ReportContext &context) const;
+    void Print(const ReportContext &context, int ofsX, int ofsY) const override;
+};
+
+// Lines and frames, drawn with the pen colour and width (report units).
+class ReportShape : public ReportElement {
+public:
+    using ReportElement::ReportElement;
+    enum class Kind {
+        HorizontalLine, // along the top edge
+        VerticalLine,   // along the left edge
+        LeftAndRight,   // along both side edges
+        Rectangle,
+    };
+    Kind kind = Kind::HorizontalLine;
+    QColor PenColor = Qt::black;
+    int PenWidth = 1;
+
+    void Print(const ReportContext &context, int ofsX, int ofsY) const override;
+};
+
+enum class BandKind { Title, ColumnHeader, Detail };
+
+class ReportBand {
+public:
+    ReportBand(QString name, BandKind kind, int height) : Height(height), m_name(std::move(name)), m_kind(kind) {}
+    QString name() const { return m_name; }
+    BandKind kind() const { return m_kind; }
+
+    int Height = 0;
+    // The band printed right after this one for the same record and kept on
+    // the same page with it.
+    ReportBand *LinkBand = nullptr;
+    // Answers the print flag for this turn; none prints always.
+    std::function<bool()> BeforePrint;
+    // Runs after the band's turn, printed or not.
+    std::function<void()> AfterPrint;
+
+    // Adds an element of that class; further arguments go to its constructor.
+    template <class T, class... Args> T *Add(const QString &name, Args &&...args)
+    {
+        auto element = std::make_unique<T>(name, std::forward<Args>(args)...);
+        T *raw = element.get();
+        m_elements.push_back(std::move(element));
+        return raw;
+    }
+    ReportElement *Find(const QString &name) const;
+    const std::vector<std::unique_ptr<ReportElement>> &Elements() const { return m_elements; }
+
+    // The largest extra height of the visible elements, on this context.
+    int ExtraHeight(const ReportContext &context) const;
+
+private:
+    QString m_name;
+    BandKind m_kind;
+    std::vector<std::unique_ptr<ReportElement>> m_elements;
+};
+
+// Raised when a device refuses to be printed on (a printer that refuses the
+// job, a PDF file that cannot be written).
+class ReportPrintError : public std::runtime_error {
+public:
+    explicit ReportPrintError(const QString &message)
+        : std::runtime_error(message.toStdString()), m_message(message) {}
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+class Report {
+public:
+    Report();
+    ~Report();
+    Report(const Report &) = delete;
+    Report &operator=(const Report &) = delete;
+
+    ReportBand *AddBand(const QString &name, BandKind kind, int height);
+    ReportBand *Band(const QString &name) const;
+    // The element of that name in any band.
+    ReportElement *Find(const QString &name) const;
+    template <class T> T *FindAs(const QString &name) const { return dynamic_cast<T *>(Find(name)); }
+    const std::vector<std::unique_ptr<ReportBand>> &Bands() const { return m_bands; }
+
+    // The records: the run calls First, then Next until Eof.
+    std::function<void()> First;
+    std::function<void()> Next;
+    std::function<bool()> Eof;
+    // Runs for every record right after the cursor reached it.
+    std::function<void()> CalcFields;
+    // Runs at the start of every run, once the page of the device is known.
+    std::function<void(const ReportContext &)> BeforePrint;
+
+    QString ReportTitle;
+
+    // The left margin, one value underneath: tenths of an inch or millimetres.
+    void setLeftMarginMM(double mm) { m_leftMarginMM = mm; }
+    double LeftMarginMM() const { return m_leftMarginMM; }
+    void setLeftMarginInches(int tenths) { m_leftMarginMM = tenths * 2.54; }
+    int LeftMarginInches() const;
+
+    // The page orientation of the report's printer.
+    QPageLayout::Orientation Orientation() const;
+    void setOrientation(QPageLayout::Orientation orientation);
+
+    // The printer the report prints on and previews with: the program's.
+    QPrinter *Printer() const;
+    // The context of the run under way (null outside a run), for band
+    // handlers that need the device's measures.
+    const ReportContext *CurrentContext() const { return m_context; }
+
+    // The printable width of the device's page in report units.
+    static int PageWidth(const QPaintDevice *device);
+    // The same for the page the current run lays out.
+    int PageWidth() const { return m_pageWidth; }
+
+    // Runs the report against the device without drawing; the number of
+    // pages it fills.
+    int Prepare(QPaintDevice *device);
+    // The same for the report's printer.
+    int Prepare();
+    // Runs the report and draws it page by page on the painter, which must
+    // be active on a paged device (new pages are begun on it).
+    int Render(QPainter &painter);
+    // Prepares again and sends every page to the report's printer, without
+    // a dialog.  A printer that cannot be started raises ReportPrintError.
+    int Print();
+    // The preview: hands over to the preview hook, which shows the pages it
+    // prepares; without a hook the report is only prepared.
+    std::function<void()> PreviewHook;
+    void Preview();
+    // Pages of the last run.
+    int PageCount() const { return m_pageCount; }
+
+private:
+    int Run(QPaintDevice *device, QPainter *painter);
+
+    std::vector<std::unique_ptr<ReportBand>> m_bands;
+    const ReportContext *m_context = nullptr;
+    double m_leftMarginMM = 0;
+    int m_pageWidth = 0;
+    int m_pageCount = 0;
+};
+
+} // namespace vx

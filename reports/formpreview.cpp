@@ -1,0 +1,411 @@
+#include "reports/formpreview.h"
+
+#include "engine/helpcontext.h"
+#include "engine/schema.h"
+#include "engine/settings.h"
+#include "engine/widgetcolors.h"
+#include "platform/messagebox.h"
+#include "platform/printer.h"
+#include "platform/printersetup.h"
+#include "platform/report.h"
+#include "platform/table.h"
+#include "reports/massplusdlg.h"
+#include "reports/printform.h"
+#include "reports/reportcaptions.h"
+#include "reports/reporttables.h"
+#include "reports/wordlink.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QFontDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QVBoxLayout>
+
+namespace vx {
+
+TFormPreview *FormPreview = nullptr;
+
+namespace {
+
+PrintFontDialog &FontDialog()
+{
+    static PrintFontDialog dialog;
+    return dialog;
+}
+
+bool RunFontDialog(TFont &font, QWidget *parent)
+{
+    if (FontDialog())
+        return FontDialog()(font, parent);
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, ToQFont(font), parent);
+    if (ok)
+        AssignQFont(font, chosen);
+    return ok;
+}
+
+// The message when the printer refused the pages.
+QString PrintFailedText(const QString &destination, int language)
+{
+    const QString where = destination.isEmpty() ? QStringLiteral("?") : destination;
+    if (language == 2)
+        return QStringLiteral("The weighing sheet could not be printed to \"%1\". "
+                              "Check the printer or choose another destination in the printer setup.")
+            .arg(where);
+    return QStringLiteral("Не удалось напечатать расчет навесок в \"%1\". "
+                          "Проверьте принтер или выберите другое место в настройке принтера.")
+        .arg(where);
+}
+
+QString WithFullStop(const QString &message)
+{
+    const QString text = message.trimmed();
+    return text.endsWith(QLatin1Char('.')) ? text : text + QLatin1Char('.');
+}
+
+} // namespace
+
+void SetPrintFontDialog(PrintFontDialog dialog)
+{
+    FontDialog() = std::move(dialog);
+}
+
+TFormPreview::TFormPreview(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormPreview"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setProperty("helpContext", HelpPreview);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    layout->setMenuBar(MainMenu1);
+    QRPreview1 = new QPrintPreviewWidget(&Printer(), this);
+    QRPreview1->setObjectName(QStringLiteral("QRPreview1"));
+    layout->addWidget(QRPreview1);
+    connect(QRPreview1, &QPrintPreviewWidget::paintRequested, this, &TFormPreview::PaintPages);
+    PrinterSetupDialog1 = new TPrinterSetupDialog(this);
+    PrinterSetupDialog1->setHelpContext(HelpPreview);
+
+    CreateMenu();
+    SetLanguage();
+    SetReportOptionsSource([this] { return Options(); });
+    FormCreate();
+}
+
+TFormPreview::~TFormPreview()
+{
+    SetReportOptionsSource({});
+    WriteRecord104();
+    FreeWordCommands();
+}
+
+void TFormPreview::CreateMenu()
+{
+    for (const PreviewMenuItem &m : PreviewMenuItems()) {
+        QMenu *parentMenu = m.parent ? m_menus.value(QLatin1String(m.parent)) : nullptr;
+        QAction *a = nullptr;
+        if (m.kind == PreviewItemKind::Separator) {
+            if (parentMenu)
+                parentMenu->addSeparator();
+            continue;
+        }
+        if (m.kind == PreviewItemKind::Submenu) {
+            QMenu *menu = MainMenu1->addMenu(QString());
+            menu->setObjectName(QLatin1String(m.name));
+            m_menus.insert(QLatin1String(m.name), menu);
+            a = menu->menuAction();
+        } else {
+            a = parentMenu ? parentMenu->addAction(QString()) : MainMenu1->addAction(QString());
+        }
+        a->setObjectName(QLatin1String(m.name));
+        a->setCheckable(m.checkable);
+        a->setChecked(m.checked);
+        a->setEnabled(m.kind != PreviewItemKind::Heading);
+        m_items.append(a);
+    }
+    // The word-processor item waits for the lookup in FormCreate.
+    MenuItem(QStringLiteral("NWord"))->setEnabled(false);
+
+    // A checkable item is toggled by the menu before it reports the click;
+    // the handlers decide the state themselves, so the toggle is undone first.
+    const auto bind = [this](const char *name, std::function<void()> handler) {
+        QAction *a = MenuItem(QLatin1String(name));
+        connect(a, &QAction::triggered, this, [a, handler](bool checked) {
+            if (a->isCheckable())
+                a->setChecked(!checked);
+            handler();
+        });
+    };
+    for (const char *name : {"NHeader", "NIsh", "NProd", "NTimeDate", "NNullMass", "NNullKoeff", "NTop"}) {
+        QAction *a = MenuItem(QLatin1String(name));
+        bind(name, [this, a] { N_Check_Click(a); });
+    }
+    bind("NPlus", [this] { NPlusClick(); });
+    bind("NLeft", [this] { NLeftClick(); });
+    bind("NCenter", [this] { NCenterClick(); });
+    bind("NRight", [this] { NRightClick(); });
+    bind("Nzs100", [this] { Nzs100Click(); });
+    bind("NzsWidth", [this] { NzsWidthClick(); });
+    bind("NzsFit", [this] { NzsFitClick(); });
+    QAction *font = MenuItem(QStringLiteral("NFont"));
+    bind("NFont", [this, font] { NFontClick(font); });
+    bind("N12", [this] { N12Click(); });
+    bind("N4", [this] { N13Click(); });
+    bind("N14", [this] { N14Click(); });
+    bind("N11", [this] { N11Click(); });
+    bind("NWord", [this] { NWordClick(); });
+    bind("MSExcel501", [this] { MSExcel501Click(); });
+}
+
+QAction *TFormPreview::MenuItem(const QString &name) const
+{
+    for (QAction *a : m_items)
+        if (a->objectName() == name)
+            return a;
+    return nullptr;
+}
+
+ReportOptions TFormPreview::Options() const
+{
+    ReportOptions o;
+    for (int i = 1; i <= ReportOptionCount; ++i)
+        o.checked[size_t(i - 1)] = MenuItem(ReportOptionName(i))->isChecked();
+    return o;
+}
+
+void TFormPreview::SetOptions(const ReportOptions &options)
+{
+    for (int i = 1; i <= ReportOptionCount; ++i)
+        MenuItem(ReportOptionName(i))->setChecked(options.checked[size_t(i - 1)]);
+}
+
+void TFormPreview::FormCreate()
+{
+    TM = OpenReportTable(this, MendelevDBName, true);
+    Table1 = OpenReportTable(this, OurDBName, true);
+    TConf = OpenReportTable(this, ConfigDBName, false);
+    // An error past the opening of the tables (a damaged record 104) is shown
+    // and the window is still made.
+    try {
+        ReadRecord104();
+        MenuItem(QStringLiteral("NWord"))->setEnabled(WordAvailable());
+        ClearWordCommands();
+    } catch (const DatabaseError &e) {
+        MessageBox(WithFullStop(e.message()), QStringLiteral("Vobrenix"), mtError, mbOK, 0, this);
+    }
+}
+
+void TFormPreview::ReadRecord104()
+{
+    if (!TConf->FindKey({OptionsRecordNum}))
+        return;
+    SetOptions(DecodeReportOptions(TConf->FieldByName(QStringLiteral("Compound")).AsString()));
+    // A weight written under other regional settings reads too; one that
+    // cannot be read at all starts again from 0.
+    double weight = 0;
+    if (!DishWeightFromText(TConf->FieldByName(QStringLiteral("Mass")).AsString(), weight))
+        weight = 0;
+    DishWeight = weight;
+}
+
+void TFormPreview::WriteRecord104()
+{
+    if (!TConf || !TConf->Active())
+        return;
+    try {
+        if (!TConf->FindKey({OptionsRecordNum}))
+            TConf->InsertRecord(OptionsRecordNum);
+        TConf->Edit();
+        TConf->FieldByName(QStringLiteral("Compound")).setAsString(EncodeReportOptions(Options()));
+        TConf->FieldByName(QStringLiteral("Mass")).setAsString(DishWeightToText(DishWeight));
+        TConf->Post();
+    } catch (const DatabaseError &e) {
+        qWarning("The report options could not be saved: %s", qPrintable(e.message()));
+    }
+}
+
+void TFormPreview::SetLanguage()
+{
+    const QString caption = PreviewWindowCaption(Language);
+    if (caption.isNull())
+        return;
+    setWindowTitle(caption);
+    for (QAction *a : m_items) {
+        const QString text = PreviewCaption(a->objectName(), Language);
+        if (!text.isNull())
+            a->setText(text);
+    }
+    for (QMenu *m : m_menus)
+        m->setTitle(m->menuAction()->text());
+    PrinterSetupDialog1->setLanguage(Language);
+}
+
+void TFormPreview::PaintPages(QPrinter *printer)
+{
+    if (!PrintForm)
+        return;
+    QPainter painter(printer);
+    // The pages are drawn from inside the preview control: an error of the
+    // tables is shown here and the pages drawn so far stay.
+    try {
+        PrintForm->QuickReport.Render(painter);
+    } catch (const DatabaseError &e) {
+        MessageBox(WithFullStop(e.message()), QStringLiteral("Vobrenix"), mtError, mbOK, 0, this);
+    }
+    ++m_prepared;
+}
+
+void TFormPreview::MyUpDate()
+{
+    if (MenuItem(QStringLiteral("Nzs100"))->isChecked()) {
+        QRPreview1->setZoomMode(QPrintPreviewWidget::CustomZoom);
+        QRPreview1->setZoomFactor(1.0);
+    }
+    if (MenuItem(QStringLiteral("NzsWidth"))->isChecked())
+        QRPreview1->fitToWidth();
+    if (MenuItem(QStringLiteral("NzsFit"))->isChecked())
+        QRPreview1->fitInView();
+    QRPreview1->update();
+}
+
+void TFormPreview::PrepareAndUpdate()
+{
+    QRPreview1->updatePreview();
+    MyUpDate();
+}
+
+int TFormPreview::ShowModal()
+{
+    setWindowState(windowState() | Qt::WindowMaximized);
+    QRPreview1->updatePreview();
+    QRPreview1->setCurrentPage(1);
+    return exec();
+}
+
+void TFormPreview::FormActivate()
+{
+    AssignFont(this, MainFont);
+    MyUpDate();
+}
+
+void TFormPreview::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormActivate();
+}
+
+void TFormPreview::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+    QDialog::changeEvent(event);
+}
+
+void TFormPreview::N_Check_Click(QAction *sender)
+{
+    if (!sender)
+        return;
+    sender->setChecked(!sender->isChecked());
+    PrepareAndUpdate();
+}
+
+void TFormPreview::Choose(const char *checked, const char *other1, const char *other2, void (TFormPreview::*then)())
+{
+    QAction *item = MenuItem(QLatin1String(checked));
+    if (item->isChecked())
+        return;
+    item->setChecked(true);
+    MenuItem(QLatin1String(other1))->setChecked(false);
+    MenuItem(QLatin1String(other2))->setChecked(false);
+    (this->*then)();
+}
+
+void TFormPreview::NLeftClick()
+{
+    Choose("NLeft", "NRight", "NCenter", &TFormPreview::PrepareAndUpdate);
+}
+
+void TFormPreview::NCenterClick()
+{
+    Choose("NCenter", "NRight", "NLeft", &TFormPreview::PrepareAndUpdate);
+}
+
+void TFormPreview::NRightClick()
+{
+    Choose("NRight", "NLeft", "NCenter", &TFormPreview::PrepareAndUpdate);
+}
+
+void TFormPreview::Nzs100Click()
+{
+    Choose("Nzs100", "NzsWidth", "NzsFit", &TFormPreview::MyUpDate);
+}
+
+void TFormPreview::NzsWidthClick()
+{
+    Choose("NzsWidth", "Nzs100", "NzsFit", &TFormPreview::MyUpDate);
+}
+
+void TFormPreview::NzsFitClick()
+{
+    Choose("NzsFit", "NzsWidth", "Nzs100", &TFormPreview::MyUpDate);
+}
+
+void TFormPreview::NPlusClick()
+{
+    QAction *plus = MenuItem(QStringLiteral("NPlus"));
+    plus->setChecked(!plus->isChecked());
+    if (plus->isChecked() && !AskDishWeight()) {
+        plus->setChecked(false);
+        return;
+    }
+    PrepareAndUpdate();
+}
+
+void TFormPreview::NFontClick(QObject *sender)
+{
+    TFont font = PrintFont;
+    if (!RunFontDialog(font, this))
+        return;
+    PrintFont = font;
+    if (PrintForm)
+        PrintForm->SetPrintFonts();
+    if (sender)
+        PrepareAndUpdate();
+    try {
+        SaveSettings();
+    } catch (const ProfileWriteError &e) {
+        MessageDlg(e.message(), mtError, mbOK, HelpPreview, this);
+    }
+}
+
+void TFormPreview::N12Click()
+{
+    PrinterSetupDialog1->Execute();
+    if (PrintForm)
+        PrintForm->QuickReport.setOrientation(Printer().pageLayout().orientation());
+    PrepareAndUpdate();
+}
+
+void TFormPreview::N13Click()
+{
+    if (!PrintForm)
+        return;
+    try {
+        PrintForm->QuickReport.Print();
+    } catch (const ReportPrintError &e) {
+        MessageDlg(PrintFailedText(e.message(), Language), mtError, mbOK, HelpPreview, this);
+    }
+}
+
+void TFormPreview::N14Click()
+{
+    done(QDialog::Accepted);
+}
+
+} // namespace vx

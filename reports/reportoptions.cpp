@@ -1,0 +1,91 @@
+#include "reports/reportoptions.h"
+
+#include "engine/helpers.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace vx {
+
+double DishWeight = 0;
+
+namespace {
+
+constexpr std::array<const char *, ReportOptionCount> OptionNames{
+    "NHeader", "NIsh",   "NProd", "NTimeDate", "NNullMass", "NNullKoeff", "NLeft",
+    "NCenter", "NRight", "NTop",  "Nzs100",    "NzsWidth",  "NzsFit",     "NPlus",
+};
+
+} // namespace
+
+QString ReportOptionName(int position)
+{
+    if (position < 1 || position > ReportOptionCount)
+        return QString();
+    return QLatin1String(OptionNames[size_t(position - 1)]);
+}
+
+int ReportOptionPosition(const QString &name)
+{
+    for (int i = 0; i < ReportOptionCount; ++i)
+        if (name == QLatin1String(OptionNames[size_t(i)]))
+            return i + 1;
+    return 0;
+}
+
+QString EncodeReportOptions(const ReportOptions &options)
+{
+    QString text(OptionsTextLength, QLatin1Char('-'));
+    for (int i = 0; i < ReportOptionCount; ++i)
+        if (options.checked[size_t(i)])
+            text[i] = QLatin1Char('+');
+    return text;
+}
+
+ReportOptions DecodeReportOptions(const QString &text)
+{
+    ReportOptions options;
+    for (int i = 0; i < ReportOptionCount; ++i)
+        options.checked[size_t(i)] = i < text.size() && text.at(i) == QLatin1Char('+');
+    return options;
+}
+
+Placement ReportPlacement(const ReportOptions &options)
+{
+    if (options[ReportOption::NLeft])
+        return Placement::Left;
+    if (options[ReportOption::NCenter])
+        return Placement::Center;
+    return Placement::Right;
+}
+
+QString DishWeightToText(double weight)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    QString text = locale.toString(weight, 'g', QLocale::FloatingPointShortest);
+    // The field holds 20 characters: a text cut there would be another number.
+    for (int digits = 16; text.size() > MassFieldLength && digits > 0; --digits)
+        text = locale.toString(weight, 'g', digits);
+    return text;
+}
+
+bool DishWeightFromText(const QString &text, double &weight)
+{
+    if (text.isEmpty()) {
+        weight = 0;
+        return true;
+    }
+    double value = 0;
+    if (!TextToFloat(text.trimmed(), value))
+        return false;
+    weight = value;
+    return true;
+}
+
+QString Fixed5(double value)
+{
+    return QString::number(value, 'f', 5);
+}
+
+} // namespace vx

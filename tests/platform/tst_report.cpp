@@ -1,0 +1,238 @@
+// The banded report engine on a small report of its own: print flags per
+// record, title bands once, the column header on every page, linked bands
+// kept together, extra heights, the left margin and the page measures of
+// the device.
+
+#include "platform/report.h"
+
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vx;
+
+namespace {
+
+// Records where it was printed: the band's name, the record, the offsets.
+struct Mark {
+    QString band;
+    int record;
+    int x;
+    int y;
+};
+
+class Probe : public ReportElement {
+public:
+    Probe(QString name, QList<Mark> *marks, const int *record)
+        : ReportElement(std::move(name)), m_marks(marks), m_record(record) {}
+    int ExtraPrintHeight(const ReportContext &) const override { return m_extra ? m_extra(*m_record) : 0; }
+    void Print(const ReportContext &, int ofsX, int ofsY) const override
+    {
+        *m_marks << Mark{name(), *m_record, ofsX, ofsY};
+    }
+    std::function<int(int)> m_extra;
+
+private:
+    QList<Mark> *m_marks;
+    const int *m_record;
+};
+
+// A report over `count` records with a title, a column header and a detail
+// band of `detailHeight` linked to a footer band of `linkHeight` that prints
+// for every `linkEvery`-th record.
+struct Fixture {
+    Report report;
+    QList<Mark> marks;
+    int record = 0;
+    int count = 0;
+
+    Fixture(int records, int detailHeight, int linkHeight, int linkEvery)
+    {
+        count = records;
+        ReportBand *title = report.AddBand(QStringLiteral("Title"), BandKind::Title, 50);
+        title->Add<Probe>(QStringLiteral("Title"), &marks, &record);
+        ReportBand *hidden = report.AddBand(QStringLiteral("Hidden"), BandKind::Title, 500);
+        hidden->Add<Probe>(QStringLiteral("Hidden"), &marks, &record);
+        hidden->BeforePrint = [] { return false; };
+        ReportBand *header = report.AddBand(QStringLiteral("Header"), BandKind::ColumnHeader, 40);
+        header->Add<Probe>(QStringLiteral("Header"), &marks, &record);
+        ReportBand *detail = report.AddBand(QStringLiteral("Detail"), BandKind::Detail, detailHeight);
+        detail->Add<Probe>(QStringLiteral("Detail"), &marks, &record);
+        ReportBand *link = report.AddBand(QStringLiteral("Link"), BandKind::Detail, linkHeight);
+        link->Add<Probe>(QStringLiteral("Link"), &marks, &record);
+        link->BeforePrint = [this, linkEvery] { return record % linkEvery == 0; };
+        detail->LinkBand = link;
+        report.First = [this] { record = 1; };
+        report.Next = [this] { ++record; };
+        report.Eof = [this] { return record > count; };
+    }
+    // Pages as the marks show them: a new page starts at every header but
+    // the one under the title.
+    QList<QList<Mark>> pages() const
+    {
+        QList<QList<Mark>> result;
+        for (const Mark &m : marks) {
+            const bool afterTitle = !result.isEmpty() && result.last().last().band == QLatin1String("Title");
+            if (result.isEmpty() || (m.band == QLatin1String("Header") && !afterTitle))
+                result.append(QList<Mark>());
+            result.last() << m;
+        }
+        return result;
+    }
+};
+
+// A PDF page whose printable height is exactly `heightUnits` report units.
+std::unique_ptr<QPdfWriter> Page(const QString &file, int heightUnits, int dpi = 96)
+{
+    auto pdf = std::make_unique<QPdfWriter>(file);
+    pdf->setResolution(dpi);
+    pdf->setPageSize(QPageSize(QSizeF(600.0 / 96 * 25.4, heightUnits / 96.0 * 25.4), QPageSize::Millimeter));
+    pdf->setPageMargins(QMarginsF(0, 0, 0, 0));
+    return pdf;
+}
+
+} // namespace
+
+class TestReport : public QObject {
+    Q_OBJECT
+private slots:
+    void bandsInTheirOrder();
+    void headerOnEveryPageAndLinkedBandsTogether();
+    void extraHeightGrowsTheBand();
+    void leftMarginAndPageWidth_data();
+    void leftMarginAndPageWidth();
+    void printFlagsPerRecord();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestReport::bandsInTheirOrder()
+{
+    Fixture f(3, 30, 5, 2);
+    auto pdf = Page(m_dir.filePath("a.pdf"), 1000);
+    QPainter p(pdf.get());
+    QCOMPARE(f.report.Render(p), 1);
+    QStringList order;
+    for (const Mark &m : f.marks)
+        order << QStringLiteral("%1%2@%3").arg(m.band).arg(m.band == "Detail" || m.band == "Link" ? QString::number(m.record) : QString()).arg(m.y);
+    QCOMPARE(order, (QStringList{"Title@0", "Header@50", "Detail1@90", "Detail2@120", "Link2@150", "Detail3@155"}));
+}
+
+void TestReport::headerOnEveryPageAndLinkedBandsTogether()
+{
+    // 12 records of 100 units, every third with a linked band of 60, on
+    // pages of 400 units: a detail whose linked band does not fit moves to
+    // the next page together with it.
+    Fixture f(12, 100, 60, 3);
+    auto pdf = Page(m_dir.filePath("b.pdf"), 400);
+    QPainter p(pdf.get());
+    const int pages = f.report.Render(p);
+    p.end();
+    const auto split = f.pages();
+    QCOMPARE(pages, int(split.size()));
+    QCOMPARE(f.report.PageCount(), pages);
+    QVERIFY(pages >= 4);
+    int titles = 0;
+    for (int i = 0; i < split.size(); ++i) {
+        const QList<Mark> &page = split[i];
+        QCOMPARE(page.first().band, i == 0 ? QString("Title") : QString("Header"));
+        for (const Mark &m : page) {
+            titles += m.band == QLatin1String("Title");
+            QVERIFY2(m.band != QLatin1String("Hidden"), "a band whose flag is false printed");
+            const int height = m.band == "Detail" ? 100 : m.band == "Link" ? 60 : m.band == "Title" ? 50 : 40;
+            QVERIFY2(m.y + height <= 400, qPrintable(QString("%1 %2 at %3").arg(m.band).arg(m.record).arg(m.y)));
+        }
+        // A linked band follows its detail on the same page.
+        for (int j = 0; j < page.size(); ++j)
+            if (page[j].band == QLatin1String("Link")) {
+                QVERIFY(j > 0);
+                QCOMPARE(page[j - 1].band, QString("Detail"));
+                QCOMPARE(page[j - 1].record, page[j].record);
+            }
+    }
+    QCOMPARE(titles, 1);
+    // Every record printed once.
+    int details = 0;
+    for (const Mark &m : f.marks)
+        details += m.band == QLatin1String("Detail");
+    QCOMPARE(details, 12);
+    // Preparing alone gives the same number of pages and draws nothing.
+    f.marks.clear();
+    QCOMPARE(f.report.Prepare(pdf.get()), pages);
+    QVERIFY(f.marks.isEmpty());
+}
+
+void TestReport::extraHeightGrowsTheBand()
+{
+    Fixture f(3, 30, 5, 100);
+    auto *probe = static_cast<Probe *>(f.report.Band("Detail")->Elements().front().get());
+    probe->m_extra = [](int record) { return record == 2 ? 44 : 0; };
+    auto pdf = Page(m_dir.filePath("c.pdf"), 1000);
+    QPainter p(pdf.get());
+    f.report.Render(p);
+    QList<int> ys;
+    for (const Mark &m : f.marks)
+        if (m.band == QLatin1String("Detail"))
+            ys << m.y;
+    QCOMPARE(ys, (QList<int>{90, 120, 194}));
+    // An invisible element asks for nothing.
+    probe->Visible = false;
+    ReportContext c;
+    QCOMPARE(f.report.Band("Detail")->ExtraHeight(c), 0);
+}
+
+void TestReport::leftMarginAndPageWidth_data()
+{
+    QTest::addColumn<int>("dpi");
+    for (int dpi : {72, 96, 300, 1200})
+        QTest::newRow(qPrintable(QString::number(dpi))) << dpi;
+}
+
+void TestReport::leftMarginAndPageWidth()
+{
+    QFETCH(int, dpi);
+    Fixture f(1, 30, 5, 100);
+    int seenWidth = -1;
+    f.report.BeforePrint = [&](const ReportContext &c) {
+        seenWidth = Report::PageWidth(c.device);
+        f.report.setLeftMarginInches(10); // one inch
+    };
+    auto pdf = Page(m_dir.filePath("d.pdf"), 1000, dpi);
+    QPainter p(pdf.get());
+    f.report.Render(p);
+    QVERIFY2(qAbs(seenWidth - 600) <= 1, qPrintable(QString::number(seenWidth)));
+    QCOMPARE(f.report.PageWidth(), seenWidth);
+    for (const Mark &m : f.marks)
+        QCOMPARE(m.x, 96);
+    QCOMPARE(f.report.LeftMarginInches(), 10);
+    f.report.setLeftMarginMM(1);
+    QCOMPARE(f.report.LeftMarginMM(), 1.0);
+    QCOMPARE(f.report.LeftMarginInches(), 0);
+}
+
+void TestReport::printFlagsPerRecord()
+{
+    // The detail prints only for even records; its linked band still has its
+    // turn for every record, and the after-print handler runs either way.
+    Fixture f(6, 30, 5, 3);
+    int afterDetail = 0;
+    f.report.Band("Detail")->BeforePrint = [&f] { return f.record % 2 == 0; };
+    f.report.Band("Detail")->AfterPrint = [&afterDetail] { ++afterDetail; };
+    int calc = 0;
+    f.report.CalcFields = [&calc] { ++calc; };
+    auto pdf = Page(m_dir.filePath("e.pdf"), 1000);
+    QPainter p(pdf.get());
+    f.report.Render(p);
+    QStringList printed;
+    for (const Mark &m : f.marks)
+        if (m.band == "Detail" || m.band == "Link")
+            printed << m.band + QString::number(m.record);
+    QCOMPARE(printed, (QStringList{"Detail2", "Link3", "Detail4", "Detail6", "Link6"}));
+    QCOMPARE(afterDetail, 6);
+    QCOMPARE(calc, 6);
+}
+
+QTEST_MAIN(TestReport)
+#include "tst_report.moc"

@@ -1,0 +1,420 @@
+// The weighing report: its row, separator, closing and dish-weight rules and
+// its placement on the page as plain functions; then the report printed to a
+// PDF file and its text read back, in both languages.
+
+#include "controls/qrchemtext.h"
+#include "engine/schema.h"
+#include "engine/settings.h"
+#include "platform/table.h"
+#include "platform/printer.h"
+#include "reportfixture.h"
+#include "reports/printform.h"
+#include "reports/reportcaptions.h"
+
+#include <QFileInfo>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace vx;
+using namespace vx::test;
+
+class TestWeighingReport : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void rowRule_data();
+    void rowRule();
+    void closingAndSeparator();
+    void plusMass_data();
+    void plusMass();
+    void moleMassText_data();
+    void moleMassText();
+    void placement_data();
+    void placement();
+
+    void pdfInBothLanguages_data();
+    void pdfInBothLanguages();
+    void ghostLinesAndSeparator();
+    void wrappedRowsGrowWithTheirLines();
+    void headerOnEveryPage();
+    void badLines();
+    void pageWidthFromThePrinter();
+    void fontsAndDishColumnLayout();
+
+private:
+    std::unique_ptr<ReportFixture> m_fx;
+    ReportOptions m_options;
+    QString printPdf(const QString &name);
+};
+
+void TestWeighingReport::init()
+{
+    InitCommon();
+    m_fx = std::make_unique<ReportFixture>();
+    m_options = ReportOptions{};
+    SetReportOptionsSource([this] { return m_options; });
+    DishWeight = 0;
+}
+
+void TestWeighingReport::cleanup()
+{
+    SetReportOptionsSource({});
+    delete PrintForm;
+    PrintForm = nullptr;
+    m_fx.reset();
+    Language = 1;
+}
+
+QString TestWeighingReport::printPdf(const QString &name)
+{
+    const QString file = m_fx->file(name);
+    SetPrinterToPdf(file);
+    if (!PrintForm)
+        PrintForm = new TPrintForm;
+    PrintForm->QuickReport.Print();
+    return file;
+}
+
+void TestWeighingReport::rowRule_data()
+{
+    QTest::addColumn<int>("num");
+    QTest::addColumn<QString>("koeff");
+    QTest::addColumn<QString>("compound");
+    QTest::addColumn<QString>("mass");
+    QTest::addColumn<QString>("set");   // options switched: k = NNullKoeff on, m = NNullMass off, i = NIsh off, p = NProd off
+    QTest::addColumn<bool>("prints");
+
+    QTest::newRow("full line") << 1 << "2" << "H2" << "4" << "" << true;
+    QTest::newRow("unused line of two blanks") << 3 << "" << "  " << "" << "k" << false;
+    QTest::newRow("blank compound, coefficient and mass") << 3 << "1" << " " << "5" << "" << false;
+    QTest::newRow("empty compound") << 2 << "1" << "" << "5" << "k" << false;
+    QTest::newRow("no coefficient") << 1 << "" << "H2" << "4" << "" << false;
+    QTest::newRow("no coefficient, null coefficients on") << 1 << "" << "H2" << "4" << "k" << true;
+    QTest::newRow("a blank coefficient is not empty") << 1 << " " << "H2" << "4" << "" << true;
+    QTest::newRow("no mass, null masses on") << 1 << "2" << "H2" << "" << "" << true;
+    QTest::newRow("no mass, null masses off") << 1 << "2" << "H2" << "" << "m" << false;
+    QTest::newRow("starting substance, side off") << 8 << "2" << "H2" << "4" << "i" << false;
+    QTest::newRow("product, starting side off") << 9 << "2" << "H2O" << "36" << "i" << true;
+    QTest::newRow("product, side off") << 16 << "2" << "H2O" << "36" << "p" << false;
+    QTest::newRow("record 104 never") << 104 << "" << "+++++--+-+--+" << "0" << "k" << false;
+    QTest::newRow("record 17") << 17 << "1" << "H2" << "1" << "" << false;
+}
+
+void TestWeighingReport::rowRule()
+{
+    QFETCH(int, num);
+    QFETCH(QString, koeff);
+    QFETCH(QString, compound);
+    QFETCH(QString, mass);
+    QFETCH(QString, set);
+    QFETCH(bool, prints);
+    ReportOptions o;
+    o[ReportOption::NNullKoeff] = set.contains('k');
+    o[ReportOption::NNullMass] = !set.contains('m');
+    o[ReportOption::NIsh] = !set.contains('i');
+    o[ReportOption::NProd] = !set.contains('p');
+    QCOMPARE(RowPrints({num, koeff, compound, mass}, o), prints);
+}
+
+void TestWeighingReport::closingAndSeparator()
+{
+    ReportOptions o;
+    for (int num : {1, 8, 9, 15, 16, 100, 104}) {
+        QCOMPARE(ClosingLinePrints(num), num == 16);
+        QCOMPARE(SeparatorPrints(num, o), num == 8);
+    }
+    o[ReportOption::NProd] = false;
+    QVERIFY(!SeparatorPrints(8, o));
+    o[ReportOption::NProd] = true;
+    o[ReportOption::NIsh] = false;
+    QVERIFY(!SeparatorPrints(8, o));
+}
+
+void TestWeighingReport::plusMass_data()
+{
+    QTest::addColumn<QString>("mass");
+    QTest::addColumn<double>("dish");
+    QTest::addColumn<QString>("cell");
+    QTest::newRow("dish 0 repeats the mass") << "10" << 0.0 << "10.00000";
+    QTest::newRow("comma") << "2,5" << 0.25 << "2.75000";
+    QTest::newRow("not a number") << "abc" << 1.0 << "";
+    QTest::newRow("empty") << "" << 1.0 << "";
+    QTest::newRow("trailing blank is no number") << "2.5 " << 1.0 << "";
+    QTest::newRow("negative dish") << "3" << -1.5 << "1.50000";
+    // A mass of twenty characters: the cell keeps every digit.
+    QTest::newRow("long mass never cut") << "12345678901234.56789" << 1.0 << "12345678901235.56836";
+}
+
+void TestWeighingReport::plusMass()
+{
+    QFETCH(QString, mass);
+    QFETCH(double, dish);
+    QFETCH(QString, cell);
+    const QString got = PlusMassText(mass, dish);
+    if (cell.size() > 15) {
+        // Beyond double precision only the integer part is certain.
+        QCOMPARE(got.section('.', 0, 0), cell.section('.', 0, 0));
+        QCOMPARE(got.section('.', 1).size(), 5);
+    } else {
+        QCOMPARE(got, cell);
+    }
+}
+
+void TestWeighingReport::moleMassText_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("zero") << 0.0 << "0";
+    QTest::newRow("whole") << 18.0 << "18";
+    QTest::newRow("four decimals") << 249.68512 << "249.6851";
+    QTest::newRow("trailing zeros") << 58.44 << "58.44";
+}
+
+void TestWeighingReport::moleMassText()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(MoleMassText(value), text);
+}
+
+void TestWeighingReport::placement_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("table");
+    QTest::addColumn<int>("placement");
+    QTest::addColumn<bool>("mm");
+    QTest::addColumn<int>("tenths");
+    const int L = int(Placement::Left), C = int(Placement::Center), R = int(Placement::Right);
+    // A4 printable width at 96 units per inch, about 756.
+    QTest::newRow("centre 561") << 756 << 561 << C << false << 10;   // 195 * 5 / 96 = 10.16
+    QTest::newRow("centre 624") << 756 << 624 << C << false << 7;    // 132 * 5 / 96 = 6.875
+    QTest::newRow("right 561") << 756 << 561 << R << false << 19;    // 20.31 -> 20, less one
+    QTest::newRow("right 624") << 756 << 624 << R << false << 13;    // 13.75 -> 14, less one
+    QTest::newRow("left") << 756 << 561 << L << true << 0;
+    QTest::newRow("too narrow: at most table + 2") << 563 << 561 << C << true << 0;
+    QTest::newRow("just wide enough") << 564 << 561 << C << false << 0;
+    QTest::newRow("right, slightly wider: negative becomes 0") << 565 << 561 << R << false << 0;
+    QTest::newRow("too narrow with dish column") << 626 << 624 << R << true << 0;
+    QTest::newRow("half to even, centre") << 561 + 48 << 561 << C << false << 2; // 2.5 -> 2
+    QTest::newRow("half to even, right") << 561 + 144 << 561 << R << false << 14; // 15 - 1
+    QTest::newRow("landscape") << 1084 << 624 << C << false << 24; // 460 * 5 / 96 = 23.96
+}
+
+void TestWeighingReport::placement()
+{
+    QFETCH(int, page);
+    QFETCH(int, table);
+    QFETCH(int, placement);
+    QFETCH(bool, mm);
+    QFETCH(int, tenths);
+    const LeftMargin m = PlaceTable(page, table, Placement(placement));
+    QCOMPARE(m.millimetre, mm);
+    if (!mm)
+        QCOMPARE(m.tenths, tenths);
+}
+
+void TestWeighingReport::pdfInBothLanguages_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::newRow("Russian") << 1;
+    QTest::newRow("English") << 2;
+}
+
+void TestWeighingReport::pdfInBothLanguages()
+{
+    QFETCH(int, language);
+    Language = language;
+    m_fx->setLines({{1, "2", "H2", "4"}, {2, "1", "O2", "32"}, {9, "2", "H2O", "36"}, {10, "1", "CuSO4*5H2O", "250"}});
+    const QString file = printPdf(QStringLiteral("sheet.pdf"));
+    QVERIFY(QFileInfo(file).size() > 0);
+    const QString text = PdfText(file);
+    QVERIFY2(!text.isEmpty(), "pdftotext gave nothing");
+    const ReportCaptions c = *ReportCaptionsFor(language);
+    QString missing;
+    QVERIFY2(InOrder(text, {c.DateText.trimmed(), c.ReportTitle, c.ProgramLine, c.QRLabel1, c.QRLabel6,
+                            c.QRLabel7, c.QRLabel5, c.QRLabel2, c.QRLabel3, c.QRLabel8, "2", "H", "2", "4", "1", "O", "32", "32",
+                            "2", "H", "O", "18", "36", "1", "CuSO", "250", "250"},
+                     &missing),
+             qPrintable(missing + "\n" + text));
+    QVERIFY2(!text.contains(c.QRL7_d), qPrintable(text));
+    // What the exports copy is what the sheet prints.
+    const ReportCaptions printed = PrintForm->Captions();
+    QCOMPARE(printed.ReportTitle, c.ReportTitle);
+    QCOMPARE(printed.DateText, c.DateText);
+    QCOMPARE(printed.QRLabel8, c.QRLabel8);
+    QCOMPARE(printed.QRL7_d, c.QRL7_d);
+    QCOMPARE(PdfPages(file), 1);
+}
+
+void TestWeighingReport::ghostLinesAndSeparator()
+{
+    // Unused lines (two blanks) print no row even with both null options;
+    // the separator follows line 8 and the closing line follows 16.
+    m_options[ReportOption::NNullKoeff] = true;
+    m_options[ReportOption::NNullMass] = true;
+    m_fx->setLines({{1, "1", "NaCl", "58"}, {9, "1", "H2O", "18"}});
+    PrintForm = new TPrintForm;
+    QStringList printed;
+    for (const char *name : {"Detail", "QRBand1", "QRBand2"}) {
+        ReportBand *b = PrintForm->QuickReport.Band(QLatin1String(name));
+        auto before = b->BeforePrint;
+        b->BeforePrint = [&printed, before, name] {
+            const bool p = before();
+            if (p)
+                printed << QStringLiteral("%1:%2").arg(QLatin1String(name)).arg(PrintForm->CurrentLine().Num);
+            return p;
+        };
+    }
+    PrintForm->QuickReport.Prepare();
+    QCOMPARE(printed, (QStringList{"Detail:1", "QRBand2:8", "Detail:9", "QRBand1:16"}));
+
+    // Products off: the table ends with the closing line after the last
+    // starting substance, and no separator.
+    printed.clear();
+    m_options[ReportOption::NProd] = false;
+    PrintForm->QuickReport.Prepare();
+    QCOMPARE(printed, (QStringList{"Detail:1", "QRBand1:16"}));
+}
+
+void TestWeighingReport::wrappedRowsGrowWithTheirLines()
+{
+    // A compound that wraps makes its row taller; the frame's vertical
+    // lines span the row as it prints, on every device.
+    const QString longName =
+        QStringLiteral("K4[Fe(CN)6]*H2O+Cu(NH3)4SO4*H2O+Al2(SO4)3*18H2O+KAl(SO4)2*12H2O+Na2B4O7*10H2O+N2");
+    m_fx->setLines({{1, "1", "H2", "2"}, {2, "1", qPrintable(longName), "5"}});
+    PrintForm = new TPrintForm;
+    ReportBand *detail = PrintForm->QuickReport.Band(QStringLiteral("Detail"));
+    QList<QPair<int, int>> rows; // band height as printed, vertical line height
+    auto after = detail->AfterPrint;
+    detail->AfterPrint = [&] {
+        const ReportContext *c = PrintForm->QuickReport.CurrentContext();
+        QVERIFY(c);
+        if (RowPrints(PrintForm->CurrentLine(), PrintForm->Options()))
+            rows << qMakePair(detail->Height + detail->ExtraHeight(*c), PrintForm->QuickReport.Find("QRShape7")->Height);
+        after();
+    };
+    for (int dpi : {96, 300, 1200}) {
+        rows.clear();
+        QPdfWriter pdf(m_fx->file(QStringLiteral("w%1.pdf").arg(dpi)));
+        pdf.setResolution(dpi);
+        QPainter painter(&pdf);
+        PrintForm->QuickReport.Render(painter);
+        painter.end();
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0], qMakePair(24, 25));
+        QVERIFY2(rows[1].first >= 24 + 22, qPrintable(QString::number(rows[1].first)));
+        QCOMPARE(rows[1].second, rows[1].first + 1);
+        // At rest between runs.
+        QCOMPARE(PrintForm->QuickReport.Find("QRShape7")->Height, 10);
+    }
+    // Every character of the long name reaches the sheet.
+    const QString text = PdfText(printPdf(QStringLiteral("long.pdf")));
+    QString squeezed = text;
+    squeezed.remove(QRegularExpression(QStringLiteral("\\s")));
+    for (const QString &piece : {QStringLiteral("K4[Fe(CN)6]"), QStringLiteral("Na2B4O7"), QStringLiteral("KAl(SO4)2")})
+        QVERIFY2(squeezed.contains(piece), qPrintable(piece + "\n" + text));
+}
+
+void TestWeighingReport::headerOnEveryPage()
+{
+    // Sixteen long compounds on landscape pages: more than one page, the
+    // column titles at the top of each, the title block only on the first.
+    const char *name = "Al2(SO4)3*18H2O+KAl(SO4)2*12H2O+Na2B4O7*10H2O+K4[Fe(CN)6]*3H2O+Cu(NH3)4SO4*H2O";
+    m_fx->setLines({{1, "1", name, "1"}, {2, "1", name, "1"}, {3, "1", name, "1"}, {4, "1", name, "1"},
+                    {5, "1", name, "1"}, {6, "1", name, "1"}, {7, "1", name, "1"}, {8, "1", name, "1"},
+                    {9, "1", name, "1"}, {10, "1", name, "1"}, {11, "1", name, "1"}, {12, "1", name, "1"},
+                    {13, "1", name, "1"}, {14, "1", name, "1"}, {15, "1", name, "1"}, {16, "1", name, "1"}});
+    Printer().setPageOrientation(QPageLayout::Landscape);
+    const QString file = printPdf(QStringLiteral("pages.pdf"));
+    Printer().setPageOrientation(QPageLayout::Portrait);
+    const int pages = PdfPages(file);
+    QVERIFY2(pages >= 2, qPrintable(QString::number(pages)));
+    QCOMPARE(PrintForm->QuickReport.PageCount(), pages);
+    const QString text = PdfText(file);
+    QCOMPARE(int(text.count(QStringLiteral("Химическое соединение"))), pages);
+    QCOMPARE(int(text.count(QStringLiteral("Расчет навесок"))), 1);
+    // A row and its closing line stay together: every row prints whole.
+    QCOMPARE(int(text.count(QStringLiteral("Na2B4O7")) + text.count(QStringLiteral("Na2 B4 O7"))), 16);
+}
+
+void TestWeighingReport::badLines()
+{
+    // Missing line records, masses that are no number or carry a comma, an
+    // 80-character compound that is not in the database: the sheet prints
+    // what it can, with molar mass 0 and an empty dish cell where it must.
+    m_fx->setLines({{1, "2", "H2", "4,5"}, {2, "1", "O2", "abc"},
+                    {3, "1", "Xx2(YyZz)3*QqRr4[TtUu(VvWw)6]*10H2O+Xx2(YyZz)3*QqRr4[TtUu(VvWw)6]*10H2O", "1"}});
+    {
+        auto t = m_fx->open(ConfigDBName);
+        for (int num : {5, 6, 12})
+            if (t->FindKey({num}))
+                t->Delete();
+    }
+    m_options[ReportOption::NPlus] = true;
+    DishWeight = 1;
+    const QString text = PdfText(printPdf(QStringLiteral("bad.pdf")));
+    QString missing;
+    QVERIFY2(InOrder(text, {"4,5", "5.50000", "32", "abc", "0", "1", "2.00000"}, &missing),
+             qPrintable(missing + "\n" + text));
+}
+
+void TestWeighingReport::pageWidthFromThePrinter()
+{
+    // The page width is read in 1/96 inch from the device itself, whatever
+    // its resolution: the left margin comes out the same.
+    m_fx->setLines({{1, "2", "H2", "4"}});
+    PrintForm = new TPrintForm;
+    QList<int> widths;
+    QList<int> margins;
+    for (int dpi : {72, 96, 300, 600, 1200}) {
+        QPdfWriter pdf(m_fx->file(QStringLiteral("m%1.pdf").arg(dpi)));
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        pdf.setResolution(dpi);
+        PrintForm->QuickReport.Prepare(&pdf);
+        widths << PrintForm->QuickReport.PageWidth();
+        margins << PrintForm->QuickReport.LeftMarginInches();
+    }
+    for (int w : widths)
+        QVERIFY2(qAbs(w - 794) <= 1, qPrintable(QString::number(w))); // 210 mm
+    for (int m : margins)
+        QCOMPARE(m, margins.first());
+    QCOMPARE(margins.first(), int(RoundHalfEven((794 - 561) * 5.0 / 96)));
+}
+
+void TestWeighingReport::fontsAndDishColumnLayout()
+{
+    PrintFont = TFont(QStringLiteral("Arial Cyr"), 10, fsBold, clNavy);
+    PrintForm = new TPrintForm;
+    Report &r = PrintForm->QuickReport;
+    QCOMPARE(r.Find("QRSysData1")->Font.pointSize(), 16);
+    QCOMPARE(r.Find("QRLabel1")->Font.pointSize(), 10);
+    QCOMPARE(r.FindAs<ReportShape>("QRShape10")->PenColor, ToQColor(clNavy));
+    QCOMPARE(r.Find("QRDBText4")->FontColor, ToQColor(clNavy));
+    PrintFont.Size = 12;
+    PrintForm->SetPrintFonts();
+    QCOMPARE(r.Find("QRSysData1")->Font.pointSize(), 19);
+
+    DishWeight = 0.5;
+    PrintForm->SetPlusColumn(true);
+    for (const char *name : {"QRS1_d", "QRS2_d", "QRS5_d", "QRS8_d", "QRS9_d", "QRL7_d", "QRL8_d", "QRDBT2_d"})
+        QVERIFY2(r.Find(QLatin1String(name))->Visible, name);
+    QCOMPARE(r.FindAs<ReportText>("QRL8_d")->Caption, QStringLiteral("0.50000"));
+    QCOMPARE(r.Find("QRDateTime")->Left, 624 - 369);
+    QCOMPARE(r.Find("QRLabel4")->Width, 624);
+    QCOMPARE(r.Find("QRShape10")->Width, 623);
+    PrintForm->SetPlusColumn(false);
+    QVERIFY(!r.Find("QRDBT2_d")->Visible);
+    QCOMPARE(r.Find("QRDateTime")->Left, 561 - 369);
+    QCOMPARE(r.Find("QRShape10")->Width, 560);
+    InitCommon();
+}
+
+QTEST_MAIN(TestWeighingReport)
+#include "tst_weighingreport.moc"
