@@ -23,16 +23,6 @@ using namespace vx::test;
 
 namespace {
 
-void typeInto(QLineEdit *edit, const QString &text)
-{
-    edit->setFocus();
-    edit->selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(edit, Qt::Key_Delete);
-    else
-        QTest::keyClicks(edit, text);
-}
-
 void selectRow(TBaseDlg *dlg, const QString &name)
 {
     for (int r = 0; r < dlg->GridModel->rowCount(); ++r) {
@@ -89,7 +79,7 @@ private slots:
     {
         inDatabaseWindow(h->window, [](TBaseDlg *dlg) {
             selectRow(dlg, "H2O");
-            typeInto(dlg->EditByNum(2), "2");
+            MainWindowHarness::type(dlg->EditByNum(2), "2");
         });
         // Hydrogen peroxide now: 1 H2 + 1 O2 = 1 "H2O".
         QCOMPARE(h->CB(9)->currentText(), QString("H2O"));
@@ -136,7 +126,7 @@ private slots:
             auto *dlg = qobject_cast<TCompoundDlg *>(QApplication::activeModalWidget());
             if (!dlg)
                 return;
-            typeInto(dlg->DBEdit1, "O3");
+            MainWindowHarness::type(dlg->DBEdit1, "O3");
             QTest::mouseClick(dlg->OKBtn, Qt::LeftButton);
         });
         h->choose(10, NewCompoundEntry(1));
