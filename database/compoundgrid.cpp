@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <cmath>
@@ -214,6 +215,20 @@ QWidget *TChemTextDelegate::createEditor(QWidget *parent, const QStyleOptionView
     if (auto *e = qobject_cast<QLineEdit *>(w))
         e->setMaxLength(80);
     return w;
+}
+
+bool TChemTextDelegate::eventFilter(QObject *object, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        auto *editor = qobject_cast<QWidget *>(object);
+        if (editor && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            Q_EMIT commitData(editor);
+            Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
 }
 
 TDBGrid::TDBGrid(QWidget *parent) : QTableView(parent)

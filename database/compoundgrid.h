@@ -58,6 +58,11 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+protected:
+    // Enter ends the cell edit with its text in the record and goes no
+    // further: the dialog around the grid never sees it as its own Enter.
+    bool eventFilter(QObject *object, QEvent *event) override;
 };
 
 class TDBGrid : public QTableView {

@@ -455,6 +455,26 @@ private slots:
         QCOMPARE(dlg.Table1->FieldByName("Name").AsString(), QString("NaOH"));
     }
 
+    // Enter closes the cell editor with its text in the record, as a click
+    // elsewhere does; it is not the dialog's Enter (which would press the
+    // button clicked last, here Insert, and drop the typed name).
+    void enterInGridKeepsTypedName()
+    {
+        TBaseDlg dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        clickRow(dlg, "H2O");
+        QTest::mouseClick(dlg.InsBtn, Qt::LeftButton);
+        typeInGrid(dlg, "KCl");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(dlg.Table1->state(), Table::State::Insert);
+        QCOMPARE(dlg.Table1->FieldByName("Name").AsString(), QString("KCl"));
+        QCOMPARE(dlg.GridModel->rowCount(), 7);
+        clickRow(dlg, "NaOH");
+        QCOMPARE(stored("KCl").parts, (Parts{{19, 1}, {17, 1}}));
+    }
+
     void clearingBeforePost()
     {
         TBaseDlg dlg;
