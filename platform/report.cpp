@@ -77,25 +77,43 @@ void ReportShape::Print(const ReportContext &context, int ofsX, int ofsY) const
     const int top = context.ToDeviceY(ofsY + Top);
     const int right = context.ToDeviceX(ofsX + Left + Width);
     const int bottom = context.ToDeviceY(ofsY + Top + Height);
+    // Every line lies inside the shape's rectangle, as thick as the pen on
+    // the same unit grid the bands are placed on: a line along the top edge
+    // fills the first pen width of a band, and a vertical line as high as a
+    // row and its closing band ends where the closing line ends instead of
+    // reaching past it.
+    const int thickX = qMax(1, context.ToDeviceX(ofsX + Left + PenWidth) - left);
+    const int thickY = qMax(1, context.ToDeviceY(ofsY + Top + PenWidth) - top);
+    const int height = qMax(thickY, bottom - top);
+    const int width = qMax(thickX, right - left);
+    // Stroked rather than filled: a line thinner than a pixel at a small
+    // zoom still leaves one pixel on the screen.
     p->save();
-    QPen pen(PenColor);
-    pen.setWidth(context.PenWidth(PenWidth));
-    pen.setCapStyle(Qt::SquareCap);
-    p->setPen(pen);
-    p->setBrush(Qt::NoBrush);
+    const auto line = [&](qreal x1, qreal y1, qreal x2, qreal y2, int thick) {
+        QPen pen(PenColor);
+        pen.setWidth(thick);
+        pen.setCapStyle(Qt::FlatCap);
+        p->setPen(pen);
+        p->drawLine(QLineF(x1, y1, x2, y2));
+    };
+    const auto horizontal = [&](int y) { line(left, y + thickY / 2.0, left + width, y + thickY / 2.0, thickY); };
+    const auto vertical = [&](int x) { line(x + thickX / 2.0, top, x + thickX / 2.0, top + height, thickX); };
     switch (kind) {
     case Kind::HorizontalLine:
-        p->drawLine(left, top, right, top);
+        horizontal(top);
         break;
     case Kind::VerticalLine:
-        p->drawLine(left, top, left, bottom);
+        vertical(left);
         break;
     case Kind::LeftAndRight:
-        p->drawLine(left, top, left, bottom);
-        p->drawLine(right, top, right, bottom);
+        vertical(left);
+        vertical(left + width - thickX);
         break;
     case Kind::Rectangle:
-        p->drawRect(QRect(QPoint(left, top), QPoint(right, bottom)));
+        horizontal(top);
+        horizontal(top + height - thickY);
+        vertical(left);
+        vertical(left + width - thickX);
         break;
     }
     p->restore();

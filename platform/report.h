@@ -102,7 +102,8 @@ public:
     void Print(const ReportContext &context, int ofsX, int ofsY) const override;
 };
 
-// Lines and frames, drawn with the pen colour and width (report units).
+// Lines and frames, drawn inside the shape's rectangle with the pen colour
+// and a line width of PenWidth report units.
 class ReportShape : public ReportElement {
 public:
     using ReportElement::ReportElement;

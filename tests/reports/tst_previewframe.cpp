@@ -50,14 +50,15 @@ QString ClosingLineSeen(const QImage &image)
     }
     if (edge < 0)
         return QStringLiteral("no table in view");
-    // Down the edge from the paper's top, over gaps of a few pixels.
+    // Down the edge from the paper's top, over gaps of a few pixels (the
+    // left edge pauses beside the thick line between the two halves).
     int y = 0;
     while (y < image.height() && qGray(image.pixel(pageLeft + 1, y)) != 255)
         ++y;
     while (y < image.height() && !Inked(image, edge, y))
         ++y;
     int bottom = y;
-    for (; y < image.height() && y <= bottom + 3; ++y)
+    for (; y < image.height() && y <= bottom + 8; ++y)
         if (Inked(image, edge, y))
             bottom = y;
     if (edge + 15 > image.width() || bottom >= image.height())
