@@ -241,6 +241,7 @@ void TestReport::printFlagsPerRecord()
 
 void TestReport::shrinkToFit_data()
 {
+    QTest::addColumn<int>("dpi");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("width"); // report units
     QTest::addColumn<int>("alignment");
@@ -249,8 +250,8 @@ void TestReport::shrinkToFit_data()
     for (int dpi : {96, 1200}) {
         const QString at = QStringLiteral(" at %1 dpi").arg(dpi);
         auto row = [&](const char *name, const char *text, int width, int alignment, bool shrinks) {
-            QTest::newRow(qPrintable(QLatin1String(name) + at)) << QString::fromLatin1(text) << width << alignment
-                                                                << shrinks;
+            QTest::newRow(qPrintable(QLatin1String(name) + at))
+                << dpi << QString::fromLatin1(text) << width << alignment << shrinks;
         };
         row("short number keeps its size", "0.5", 69, centre, false);
         row("thousands", "11031.50670", 69, centre, true);
@@ -267,12 +268,11 @@ void TestReport::shrinkToFit()
     // The text is drawn on an image of the resolution; its ink must lie
     // between the margins inside the element, and a text that had to shrink
     // would not fit a quarter point larger (it shrank no more than it must).
+    QFETCH(int, dpi);
     QFETCH(QString, text);
     QFETCH(int, width);
     QFETCH(int, alignment);
     QFETCH(bool, shrinks);
-    const QString tag = QString::fromLatin1(QTest::currentDataTag());
-    const int dpi = tag.endsWith(QLatin1String("1200 dpi")) ? 1200 : 96;
     const qreal scale = dpi / 96.0;
 
     ReportText t(QStringLiteral("T"));
