@@ -160,9 +160,7 @@ private Q_SLOTS:
     {
         h->open();
         h->setAuto(true);
-        h->choose(1, "H2");
-        h->choose(2, "O2");
-        h->choose(9, "H2O");
+        h->chooseWater();
         h->type(h->E(1), "4");
         h->popupChoose(2, true);
         h->popupChoose(9, true);
