@@ -2,7 +2,7 @@
 // option on: reading the lines with their molar masses, building each of the
 // three exports, and the WordBasic interpreter's run of the table export.
 
-#include "benchtables.h"
+#include "common/fixture.h"
 #include "engine/mendun.h"
 #include "engine/schema.h"
 #include "engine/settings.h"
@@ -14,7 +14,6 @@
 #include "reports/wordlink.h"
 
 #include <QGuiApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 using namespace vx;
@@ -26,12 +25,11 @@ const char *const Names[16] = {
     "C12H22O11", "Ca3(PO4)2", "BaSO4", "Fe2(SO4)3", "Na3[Co(NO2)6]", "[Cu(NH3)4]SO4*H2O", "C6H5COOH",
     "Al2(SO4)3", "MgSO4*7H2O", "H2O"};
 
-QTemporaryDir *Folder = nullptr;
+vx::test::Fixture *Folder = nullptr;
 
 // Sixteen compounds in OUR.DB and the sixteen lines in CONFIG.DB.
 void MakeTables(const QString &folder)
 {
-    bench::MakeBaseTables(folder);
     Table compounds;
     compounds.setDatabaseName(folder);
     compounds.setTableName(OurDBName);
@@ -44,7 +42,7 @@ void MakeTables(const QString &folder)
     MendDBPath = folder;
     for (int i = 0; i < 16; ++i) {
         // Four elements each, as in the hydrates of the list.
-        bench::AddCompound(compounds, QString::fromLatin1(Names[i]), {{29, 1}, {16, 1}, {8, 9}, {1, 10 + i}});
+        test::AddCompound(compounds, QString::fromLatin1(Names[i]), {{29, 1}, {16, 1}, {8, 9}, {1, 10 + i}});
         if (!conf.FindKey({i + 1}))
             conf.InsertRecord(i + 1);
         conf.Edit();
@@ -156,11 +154,12 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    QTemporaryDir folder;
-    Folder = &folder;
     InitMendUn();
     InitCommon();
     InitWordDde();
+    // Small tables of round masses in a folder of their own.
+    test::Fixture folder;
+    Folder = &folder;
     MakeTables(folder.path());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -3,7 +3,7 @@
 // preparing the report, printing it to a PDF file, and opening the preview
 // window until its first page is drawn.
 
-#include "benchtables.h"
+#include "common/fixture.h"
 #include "engine/compounds.h"
 #include "engine/mendun.h"
 #include "engine/schema.h"
@@ -16,19 +16,17 @@
 
 #include <QApplication>
 #include <QPrintPreviewWidget>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
 
-QTemporaryDir *Folder = nullptr;
+vx::test::Fixture *Folder = nullptr;
 constexpr int CompoundCount = 10000;
 
-using vx::bench::AddCompound;
+using vx::test::AddCompound;
 
 void MakeTables(const QString &folder)
 {
-    vx::bench::MakeBaseTables(folder);
     QStringList names;
     {
         vx::Table t;
@@ -69,7 +67,7 @@ BENCHMARK(BM_PrepareReport16Lines)->Unit(benchmark::kMillisecond);
 
 void BM_PrintReportToPdf(benchmark::State &state)
 {
-    vx::SetPrinterToPdf(Folder->filePath(QStringLiteral("sheet.pdf")));
+    vx::SetPrinterToPdf(Folder->file(QStringLiteral("sheet.pdf")));
     for (auto _ : state)
         benchmark::DoNotOptimize(vx::PrintForm->QuickReport.Print());
 }
@@ -99,14 +97,14 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir folder;
-    Folder = &folder;
     vx::InitMendUn();
     vx::InitCommon();
+    // Small tables of round masses in a folder of their own; DBPath and
+    // MendDBPath point there.
+    vx::test::Fixture folder;
+    Folder = &folder;
     MakeTables(folder.path());
-    vx::DBPath = folder.path();
-    vx::MendDBPath = folder.path();
-    vx::SetPrinterToPdf(folder.filePath(QStringLiteral("sheet.pdf")));
+    vx::SetPrinterToPdf(folder.file(QStringLiteral("sheet.pdf")));
     vx::FormPreview = new vx::TFormPreview;
     vx::PrintForm = new vx::TPrintForm;
     benchmark::Initialize(&argc, argv);

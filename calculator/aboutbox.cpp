@@ -5,12 +5,11 @@
 #include "engine/settings.h"
 #include "engine/widgetcolors.h"
 #include "platform/messagebox.h"
+#include "platform/screencenter.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 
 namespace vx {
@@ -179,12 +178,7 @@ void TAboutBox::placeControls()
 void TAboutBox::showEvent(QShowEvent *event)
 {
     FormActivate();
-    if (QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        QRect frame = frameGeometry();
-        frame.moveCenter(area.center());
-        move(frame.topLeft());
-    }
+    CenterOnScreen(this);
     QDialog::showEvent(event);
 }
 

@@ -1,6 +1,7 @@
 #include "calculator/autocoeff.h"
 
 #include "engine/compounds.h"
+#include "engine/helpers.h"
 #include "engine/gauss.h"
 #include "engine/mendun.h"
 #include "platform/table.h"
@@ -137,12 +138,7 @@ QString CoefficientText(long double value)
 {
     if (std::fabs(value) < 5e-7L)
         return {};
-    QString s = QString::number(double(value), 'f', 6);
-    for (int n = 0; n < 6 && s.endsWith(QLatin1Char('0')); ++n)
-        s.chop(1);
-    if (s.endsWith(QLatin1Char('.')))
-        s.chop(1);
-    return s;
+    return TrimFractionZeros(QString::number(double(value), 'f', 6));
 }
 
 VerdictText SolutionVerdict(bool autoKoeff, bool found, bool unique, int language)

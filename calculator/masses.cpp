@@ -1,6 +1,7 @@
 #include "calculator/masses.h"
 
 #include "engine/compounds.h"
+#include "engine/helpers.h"
 #include "engine/mendun.h"
 #include "platform/table.h"
 
@@ -8,11 +9,6 @@
 #include <cmath>
 
 namespace vx {
-
-QString MassText(double value)
-{
-    return QString::number(value, 'f', 5);
-}
 
 void CalculateMasses(const CompoundTables &tables, Equation &eq, int keepLine)
 {
@@ -43,7 +39,7 @@ void CalculateMasses(const LineCompounds &lines, Equation &eq, int keepLine)
         double ki = 0;
         ReadLineNumber(eq[i].Koeff, ki);
         const double Mi = lines[size_t(i)].MoleMass;
-        eq[i].Mass = MassText(Mi * ki * n);
+        eq[i].Mass = Fixed5(Mi * ki * n);
     }
 }
 

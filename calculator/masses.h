@@ -15,9 +15,6 @@ void CalculateMasses(const CompoundTables &tables, Equation &eq, int keepLine = 
 // The same from compounds looked up before (with their molar masses).
 void CalculateMasses(const LineCompounds &lines, Equation &eq, int keepLine = 0);
 
-// A mass as the lines show it: fixed notation, five decimals.
-QString MassText(double value);
-
 struct BalanceOutcome {
     bool Complete = true;
     QString Failing; // symbols of the elements whose balance fails

@@ -5,12 +5,11 @@
 #include "engine/fonts.h"
 #include "engine/settings.h"
 #include "platform/messagebox.h"
+#include "platform/screencenter.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
-#include <QScreen>
 #include <QTimer>
 
 namespace vx {
@@ -114,17 +113,8 @@ void TTmpForm::SetCaptions(const QString &text)
     Label2->setGeometry(1, 1, w, 60);
     Label1->setGeometry(2, 2, w, 60);
     Label8->setGeometry(0, 64, w - 1, 41);
-    CenterOnScreen();
-}
-
-void TTmpForm::CenterOnScreen()
-{
-    QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (!s)
-        return;
-    QRect r(QPoint(0, 0), size());
-    r.moveCenter(s->geometry().center());
-    move(r.topLeft());
+    // The splash stands in the middle of the whole screen.
+    CenterOnScreen(this, ScreenArea::Whole);
 }
 
 void TTmpForm::FormCreate()

@@ -40,8 +40,6 @@ public:
 private:
     void FormCreate();
     void SetCaptions(const QString &text);
-    // The window stands in the middle of the screen.
-    void CenterOnScreen();
 
     InstanceGuard *m_guard = nullptr;
 };

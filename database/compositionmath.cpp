@@ -167,19 +167,10 @@ QString GeneralFloatText(double value, int precision)
     const int at = e.indexOf(QLatin1Char('e'));
     QString mantissa = e.left(at);
     const int exponent = e.mid(at + 1).toInt();
-    const auto stripZeros = [](QString t) {
-        if (t.contains(QLatin1Char('.'))) {
-            while (t.endsWith(QLatin1Char('0')))
-                t.chop(1);
-            if (t.endsWith(QLatin1Char('.')))
-                t.chop(1);
-        }
-        return t;
-    };
     if (exponent >= precision || std::fabs(value) < 0.00001)
-        return stripZeros(mantissa) + QLatin1Char('E') + QString::number(exponent);
+        return TrimFractionZeros(mantissa) + QLatin1Char('E') + QString::number(exponent);
     const int decimals = std::max(0, precision - 1 - exponent);
-    return stripZeros(QString::number(value, 'f', decimals));
+    return TrimFractionZeros(QString::number(value, 'f', decimals));
 }
 
 QString EditMoleMassText(double mass) { return GeneralFloatText(mass, 9); }

@@ -71,11 +71,7 @@ QString CountDisplayText(double count)
 {
     if (!std::isfinite(count))
         return {};
-    QString text = QString::number(count, 'f', 4);
-    while (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    if (text.endsWith(QLatin1Char('.')))
-        text.chop(1);
+    const QString text = TrimFractionZeros(QString::number(count, 'f', 4));
     if (text == QLatin1String("0") || text == QLatin1String("-0"))
         return {};
     return text;

@@ -114,6 +114,27 @@ QString TrimSpaces(const QString &text)
     return text.mid(b, e - b);
 }
 
+QString FixedText(double value, int decimals)
+{
+    return QString::number(value, 'f', decimals);
+}
+
+QString Fixed5(double value)
+{
+    return FixedText(value, 5);
+}
+
+QString TrimFractionZeros(QString text)
+{
+    if (!text.contains(QLatin1Char('.')))
+        return text;
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text;
+}
+
 QString FormulaPiece(const QString &symbol, const QString &count)
 {
     const QString s = TrimSpaces(symbol);

@@ -19,6 +19,17 @@ bool TextToFloat(const QString &text, double &value);
 // Removes leading and trailing blanks (character 32 only; tabs stay).
 QString TrimSpaces(const QString &text);
 
+// fixed(x, d): x rounded to d decimals, a full stop whatever the regional
+// settings, a "-" for negatives, no decimal point for d = 0.
+QString FixedText(double value, int decimals);
+// fixed(x, 5): exactly five decimals; the masses of the lines and of the
+// weighing sheet.
+QString Fixed5(double value);
+// A number text without the zeros that end its fraction, and without the
+// point when no digit is left after it ("1.2500" -> "1.25", "3.000" -> "3").
+// A text without a point stays as it is.
+QString TrimFractionZeros(QString text);
+
 // Symbol and count as one piece of a formula: "Na","2" -> "Na2"; a count of
 // exactly "1" is left out; empty when either trimmed part is empty.
 QString FormulaPiece(const QString &symbol, const QString &count);

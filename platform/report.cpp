@@ -2,6 +2,7 @@
 
 #include "platform/printer.h"
 
+#include <QFontMetricsF>
 #include <QLocale>
 #include <QPagedPaintDevice>
 #include <QPaintDevice>
@@ -50,12 +51,109 @@ QString ReportText::PrintedText(const ReportContext &context) const
     return QString();
 }
 
+namespace {
+
+// The span the text takes from its pen position: its advance, widened to
+// where its glyphs' ink reaches.
+QRectF TextBox(const QFontMetricsF &fm, const QString &text)
+{
+    const QRectF ink = fm.boundingRect(text);
+    const qreal left = qMin<qreal>(0, ink.left());
+    const qreal right = qMax(fm.horizontalAdvance(text), ink.right());
+    return QRectF(left, -fm.ascent(), right - left, fm.height());
+}
+
+} // namespace
+
+QFont FontToFitWidth(const QFont &font, const QPaintDevice *device, const QString &text, qreal width)
+{
+    const auto fits = [&](const QFont &f) {
+        const QFontMetricsF fm = device ? QFontMetricsF(f, device) : QFontMetricsF(f);
+        return TextBox(fm, text).width() <= width;
+    };
+    if (text.isEmpty() || fits(font))
+        return font;
+    const bool points = font.pointSizeF() > 0;
+    const qreal full = points ? font.pointSizeF() : font.pixelSize();
+    const auto sized = [&](qreal size) {
+        QFont f = font;
+        if (points)
+            f.setPointSizeF(size);
+        else
+            f.setPixelSize(qMax(1, int(size)));
+        return f;
+    };
+    // Widths grow with the size, though hinting makes the steps uneven: the
+    // bisection keeps `lo` a size that fits and narrows down to the largest.
+    qreal lo = 1;
+    qreal hi = full;
+    if (!fits(sized(lo)))
+        return sized(lo);
+    for (int i = 0; i < 24 && hi - lo > 0.01; ++i) {
+        const qreal mid = (lo + hi) / 2;
+        if (fits(sized(mid)))
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return sized(lo);
+}
+
+ReportTextLayout ReportText::TextLayout(const ReportContext &context, int ofsX, int ofsY) const
+{
+    ReportTextLayout l;
+    l.text = PrintedText(context);
+    l.font = Font;
+    l.cell = DeviceRect(context, ofsX, ofsY);
+    auto *device = context.device;
+    const auto metrics = [device](const QFont &f) { return device ? QFontMetricsF(f, device) : QFontMetricsF(f); };
+    const QFontMetricsF own = metrics(Font);
+    const qreal top = l.cell.top();
+    const qreal height = l.cell.height();
+    if (Alignment & Qt::AlignBottom)
+        l.baseline = top + height - own.descent();
+    else if (Alignment & Qt::AlignVCenter)
+        l.baseline = top + (height - own.height()) / 2 + own.ascent();
+    else
+        l.baseline = top + own.ascent();
+
+    qreal left = l.cell.left();
+    qreal right = l.cell.left() + l.cell.width();
+    if (ShrinkToFit) {
+        const qreal margin = FitMargin * context.scaleX;
+        left += margin;
+        right -= margin;
+        l.font = FontToFitWidth(Font, device, l.text, right - left);
+        l.shrunk = l.font != Font;
+    }
+    const QRectF box = TextBox(metrics(l.font), l.text);
+    qreal x = left; // where the box starts
+    if (Alignment & Qt::AlignRight)
+        x = right - box.width();
+    else if (Alignment & Qt::AlignHCenter)
+        x = (left + right - box.width()) / 2;
+    l.textRect = QRectF(x, l.baseline + box.top(), box.width(), box.height());
+    l.penX = x - box.left();
+    return l;
+}
+
 void ReportText::Print(const ReportContext &context, int ofsX, int ofsY) const
 {
     QPainter *p = context.painter;
     if (!p)
         return;
     const QRect r = DeviceRect(context, ofsX, ofsY);
+    if (ShrinkToFit) {
+        const ReportTextLayout l = TextLayout(context, ofsX, ofsY);
+        p->save();
+        if (!Transparent)
+            p->fillRect(r, Color);
+        p->setFont(l.font);
+        p->setPen(FontColor);
+        p->drawText(QPointF(l.penX, l.baseline), l.text);
+        p->restore();
+        return;
+    }
     p->save();
     if (!Transparent)
         p->fillRect(r, Color);

@@ -22,6 +22,7 @@
 #include <QDateTime>
 #include <QFont>
 #include <QPageLayout>
+#include <QRect>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -82,6 +83,19 @@ private:
     QString m_name;
 };
 
+// Where a one-line text prints on a device: the font it prints in, the
+// element's rectangle and the box the text takes (its advance widened to its
+// glyphs' ink, one line of the font high), all in device pixels.
+struct ReportTextLayout {
+    QString text;
+    QFont font;
+    QRect cell;
+    QRectF textRect;
+    qreal penX = 0; // where the text is drawn from, on the baseline
+    qreal baseline = 0;
+    bool shrunk = false; // printed smaller than the element's font
+};
+
 // A one-line text: a label (its Caption), a data text (the value of Data at
 // print time) or system data (the date and time after Caption, or the
 // report's title).
@@ -97,10 +111,26 @@ public:
     bool Transparent = true;
     QColor Color = Qt::white;
 
+    // A text too wide for the element prints in a smaller size of the same
+    // font, just small enough to fit FitMargin report units in from either
+    // edge, measured on the device drawn on: it is never cut and never
+    // reaches a frame line along the element's edges.  It keeps the
+    // baseline it has in the element's font.
+    bool ShrinkToFit = false;
+    int FitMargin = 2;
+
     // The text as it prints in this run.
     QString PrintedText(const ReportContext &context) const;
+    // Where and in what size it prints with a shrink-to-fit element; the
+    // font and rectangle as given otherwise.
+    ReportTextLayout TextLayout(const ReportContext &context, int ofsX, int ofsY) const;
     void Print(const ReportContext &context, int ofsX, int ofsY) const override;
 };
+
+// The largest size of `font`, not above its own, in which `text` is at most
+// `width` device pixels wide on `device` (its ink included); the smallest
+// size the font has when even that is too wide.
+QFont FontToFitWidth(const QFont &font, const QPaintDevice *device, const QString &text, qreal width);
 
 // Lines and frames, drawn inside the shape's rectangle with the pen colour
 // and a line width of PenWidth report units.

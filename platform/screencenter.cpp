@@ -6,13 +6,13 @@
 
 namespace vx {
 
-void CenterOnScreen(QWidget *window)
+void CenterOnScreen(QWidget *window, ScreenArea area)
 {
     QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
     QRect frame = window->frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
+    frame.moveCenter((area == ScreenArea::Whole ? screen->geometry() : screen->availableGeometry()).center());
     window->move(frame.topLeft());
 }
 

@@ -6,8 +6,13 @@ class QWidget;
 
 namespace vx {
 
-// Moves the window (its frame included) to the centre of the available area
-// of its screen, or of the primary screen.
-void CenterOnScreen(QWidget *window);
+enum class ScreenArea {
+    Available, // the work area, without panels and docks
+    Whole,     // the whole screen
+};
+
+// Moves the window (its frame included) to the centre of that area of its
+// screen, or of the primary screen.
+void CenterOnScreen(QWidget *window, ScreenArea area = ScreenArea::Available);
 
 } // namespace vx

@@ -538,6 +538,25 @@ void Table::loadRow(const QSqlQuery &q)
         m_values[i] = q.value(i + 1);
 }
 
+bool Table::loadRowId(qint64 rowId)
+{
+    QSqlQuery &q = m_q->byRow;
+    q.addBindValue(rowId);
+    exec(q);
+    const bool found = q.next();
+    if (found)
+        loadRow(q);
+    q.finish();
+    return found;
+}
+
+void Table::clearRow()
+{
+    m_rowId = 0;
+    m_values.fill(QVariant());
+    m_eof = true;
+}
+
 void Table::autoPost()
 {
     if (m_state == State::Edit || m_state == State::Insert)
@@ -587,13 +606,10 @@ void Table::First()
     m_aheadBlock = FirstAheadBlock;
     q.addBindValue(m_aheadBlock);
     exec(q);
-    if (fillAhead(q, m_aheadBlock)) {
+    if (fillAhead(q, m_aheadBlock))
         m_eof = false;
-    } else {
-        m_rowId = 0;
-        m_values.fill(QVariant());
-        m_eof = true;
-    }
+    else
+        clearRow();
     emit recordChanged();
 }
 
@@ -689,12 +705,7 @@ void Table::Refresh()
     if (m_state != State::Browse || m_rowId == 0)
         return;
     dropAhead();
-    QSqlQuery &q = m_q->byRow;
-    q.addBindValue(m_rowId);
-    exec(q);
-    if (q.next())
-        loadRow(q);
-    q.finish();
+    loadRowId(m_rowId);
     emit recordChanged();
 }
 
@@ -753,6 +764,17 @@ void Table::beginWrite()
         fail(QStringLiteral("Cannot start a transaction"), QSqlDatabase::database(m_connection, false).lastError().text());
 }
 
+void Table::execWrite(QSqlQuery &q, const QString &what)
+{
+    beginWrite();
+    if (!q.exec()) {
+        const QString err = q.lastError().text();
+        q.finish();
+        endWrite(false);
+        fail(what, err);
+    }
+}
+
 void Table::endWrite(bool ok)
 {
     if (m_inTransaction)
@@ -801,13 +823,7 @@ void Table::Post()
     if (m_state == State::Edit)
         q.addBindValue(m_rowId);
     dropAhead();
-    beginWrite();
-    if (!q.exec()) {
-        const QString err = q.lastError().text();
-        q.finish();
-        endWrite(false);
-        fail(QStringLiteral("Cannot post the record"), err);
-    }
+    execWrite(q, QStringLiteral("Cannot post the record"));
     if (m_state == State::Insert)
         m_rowId = q.lastInsertId().toLongLong();
     q.finish();
@@ -853,13 +869,7 @@ void Table::Delete()
     QSqlQuery &q = m_q->remove;
     q.addBindValue(gone);
     dropAhead();
-    beginWrite();
-    if (!q.exec()) {
-        const QString err = q.lastError().text();
-        q.finish();
-        endWrite(false);
-        fail(QStringLiteral("Cannot delete the record"), err);
-    }
+    execWrite(q, QStringLiteral("Cannot delete the record"));
     q.finish();
     endWrite(true);
     // Stand on the record that followed, else on the new last one.
@@ -871,9 +881,7 @@ void Table::Delete()
             loadRow(last);
             m_eof = true;
         } else {
-            m_rowId = 0;
-            m_values.fill(QVariant());
-            m_eof = true;
+            clearRow();
         }
         last.finish();
         emit recordChanged();
@@ -934,18 +942,11 @@ bool Table::GotoRowId(qint64 rowId)
 {
     requireActive();
     autoPost();
-    QSqlQuery &q = m_q->byRow;
-    q.addBindValue(rowId);
-    exec(q);
-    const bool found = q.next();
-    if (found) {
-        loadRow(q);
-        m_eof = false;
-    }
-    q.finish();
-    if (found)
-        emit recordChanged();
-    return found;
+    if (!loadRowId(rowId))
+        return false;
+    m_eof = false;
+    emit recordChanged();
+    return true;
 }
 
 QVariant Table::ValueAt(qint64 rowId, const QString &fieldName) const

@@ -193,8 +193,12 @@ private:
     void requireActive() const;
     void requireWritable() const;
     void autoPost();
-    bool loadWhere(const QString &where, const QVariantList &binds);
     void loadRow(const class QSqlQuery &q);
+    // Reads the stored record `rowId` into the current one; false (and the
+    // current record unchanged) when there is no such record.
+    bool loadRowId(qint64 rowId);
+    // No current record: the cursor stands past the end of an empty table.
+    void clearRow();
     void setState(State s);
     QString orderBy(bool descending = false) const;
     QString selectList() const;
@@ -202,6 +206,10 @@ private:
     [[noreturn]] void fail(const QString &what, const QString &detail) const;
     void beginWrite();
     void endWrite(bool ok);
+    // Runs a prepared write inside beginWrite; on failure the write is rolled
+    // back and reported as `what`.  The caller finishes `q` and ends the
+    // write.
+    void execWrite(class QSqlQuery &q, const QString &what);
     // Reads up to `count` records from where `q` (just executed) stands into
     // the read-ahead buffer and stands on the first of them; false when
     // there was none.

@@ -44,9 +44,4 @@ QString DishCell(const QString &mass, double dishWeight, const QString &none)
     return cell.isEmpty() ? none : cell;
 }
 
-QString FixedText(double value, int decimals)
-{
-    return QString::number(value, 'f', decimals);
-}
-
 } // namespace vx

@@ -49,8 +49,4 @@ QString DateTimeToStr(const QDateTime &when);
 // decimals, or `none` when the mass text is no number.
 QString DishCell(const QString &mass, double dishWeight, const QString &none);
 
-// fixed(x, d): x rounded to d decimals, a full stop whatever the regional
-// settings, a "-" for negatives, no decimal point for d = 0.
-QString FixedText(double value, int decimals);
-
 } // namespace vx

@@ -21,7 +21,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QGraphicsView>
 #include <QPrintPreviewWidget>
+#include <QScrollBar>
 #include <QPrinter>
 #include <QVBoxLayout>
 
@@ -298,6 +300,11 @@ void TFormPreview::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     FormActivate();
+    // The preview opens on the top of the first page, whatever the zoom:
+    // the control itself centres the page, which at 1:1 shows its middle.
+    if (auto *view = QRPreview1->findChild<QGraphicsView *>()) {
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->minimum());
+    }
 }
 
 void TFormPreview::changeEvent(QEvent *event)

@@ -5,14 +5,14 @@
 #include "engine/settings.h"
 #include "engine/widgetcolors.h"
 #include "platform/messagebox.h"
+#include "platform/screencenter.h"
 #include "reports/reportcaptions.h"
 #include "reports/reportoptions.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 
 namespace vx {
@@ -122,11 +122,7 @@ void TMassPlusDlg::HelpBtnClick()
 void TMassPlusDlg::showEvent(QShowEvent *event)
 {
     FormActivate();
-    if (QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    CenterOnScreen(this);
     Edit1->setFocus();
     QDialog::showEvent(event);
 }

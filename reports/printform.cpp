@@ -157,6 +157,13 @@ void TPrintForm::CreateBands()
     auto *thick = AddShape(separator, "QRShape10", K::Rectangle, 1, TableWidthPlain - 1, -1, 6);
     thick->PenWidth = 3;
 
+    // Every text in a cell of the table stays inside its cell: a number or
+    // title too wide for the print font prints smaller, clear of the frame.
+    for (const ReportBand *band : {header, detail})
+        for (const auto &e : band->Elements())
+            if (auto *text = dynamic_cast<ReportText *>(e.get()))
+                text->ShrinkToFit = true;
+
     detail->LinkBand = closing;
     closing->LinkBand = separator;
 

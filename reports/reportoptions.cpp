@@ -83,9 +83,4 @@ bool DishWeightFromText(const QString &text, double &weight)
     return true;
 }
 
-QString Fixed5(double value)
-{
-    return QString::number(value, 'f', 5);
-}
-
 } // namespace vx

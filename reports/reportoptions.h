@@ -6,6 +6,8 @@
 // the option at position i is checked and "-" otherwise (15 to 40 always
 // "-"); `Mass` holds the dish weight as a number text.
 
+#include "engine/helpers.h" // Fixed5, in which the sheet gives its weights
+
 #include <QString>
 #include <array>
 
@@ -88,8 +90,5 @@ QString DishWeightToText(double weight);
 // written under other regional settings still reads).  An empty text gives 0.
 // False for a text that is no number, and `weight` is then left alone.
 bool DishWeightFromText(const QString &text, double &weight);
-
-// fixed(x, 5): exactly five decimals, a full stop, a "-" for negatives.
-QString Fixed5(double value);
 
 } // namespace vx

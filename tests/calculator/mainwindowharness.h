@@ -92,6 +92,13 @@ public:
         cb->setCurrentIndex(index);
         Q_EMIT cb->changed();
     }
+    // 2 H2 + O2 = 2 H2O: hydrogen and oxygen on lines 1 and 2, water on line 9.
+    void chooseWater()
+    {
+        choose(1, "H2");
+        choose(2, "O2");
+        choose(9, "H2O");
+    }
     // The user replaces the text of an edit by typing.
     static void type(QLineEdit *edit, const QString &text)
     {

@@ -75,9 +75,7 @@ private Q_SLOTS:
     {
         h->setAuto(true);
         QCOMPARE(h->window->LabelSingle->text(), QString("Решение отсутствует"));
-        h->choose(1, "H2");
-        h->choose(2, "O2");
-        h->choose(9, "H2O");
+        h->chooseWater();
         QCOMPARE(h->koeff(1), QString("2"));
         QCOMPARE(h->koeff(2), QString("1"));
         QCOMPARE(h->koeff(9), QString("2"));
@@ -143,9 +141,7 @@ private Q_SLOTS:
     void lockAndFreeThroughPopup()
     {
         h->setAuto(true);
-        h->choose(1, "H2");
-        h->choose(2, "O2");
-        h->choose(9, "H2O");
+        h->chooseWater();
         bool fix = false, free = true;
         h->popupChoose(1, true, &fix, &free);
         QVERIFY(fix);
@@ -210,9 +206,7 @@ private Q_SLOTS:
     void longSolvedCoefficientNotCut()
     {
         h->setAuto(true);
-        h->choose(1, "H2");
-        h->choose(2, "O2");
-        h->choose(9, "H2O");
+        h->chooseWater();
         h->type(h->K(2), "6.666667");
         QCOMPARE(h->koeff(1), QString("13.333334"));
         QCOMPARE(h->koeff(9), QString("13.333334"));
@@ -239,9 +233,7 @@ private Q_SLOTS:
     void autoSwitchSolvesAnew()
     {
         h->setAuto(true);
-        h->choose(1, "H2");
-        h->choose(2, "O2");
-        h->choose(9, "H2O");
+        h->chooseWater();
         QCOMPARE(h->koeff(9), QString("2"));
         h->setAuto(false);
         QCOMPARE(h->window->LabelSingle->text(), QString());
@@ -256,9 +248,7 @@ private Q_SLOTS:
     void unknownCompoundGetsNoCoefficient()
     {
         h->setAuto(true);
-        h->choose(1, "H2");
-        h->choose(2, "O2");
-        h->choose(9, "H2O");
+        h->chooseWater();
         h->type(h->K(3), "7");
         h->popupChoose(3, false);
         QCOMPARE(h->koeff(3), QString());
@@ -324,9 +314,7 @@ private Q_SLOTS:
         // Automatic coefficients off: empty verdict.
         QTest::mouseClick(h->window->LabelSingle, Qt::LeftButton);
         h->setAuto(true);
-        h->choose(1, "H2");
-        h->choose(2, "O2");
-        h->choose(9, "H2O");
+        h->chooseWater();
         QTest::mouseClick(h->window->LabelSingle, Qt::LeftButton);
         QTest::mouseClick(h->window->LabelBalance, Qt::LeftButton);
         QTest::qWait(20);
@@ -365,9 +353,7 @@ private Q_SLOTS:
     void clearAll()
     {
         h->setAuto(true);
-        h->choose(1, "H2");
-        h->choose(2, "O2");
-        h->choose(9, "H2O");
+        h->chooseWater();
         h->type(h->E(1), "4");
         h->popupChoose(2, true);
         h->answer = mrCancel;
@@ -392,9 +378,7 @@ private Q_SLOTS:
     {
         h->window->SwitchLanguage(2);
         h->setAuto(true);
-        h->choose(1, "H2");
-        h->choose(2, "O2");
-        h->choose(9, "H2O");
+        h->chooseWater();
         QCOMPARE(h->window->LabelSingle->text(), QString("One Solution"));
         QCOMPARE(h->window->CompoundItems().at(1), QString("New compound "));
         QCOMPARE(h->window->windowTitle(), QString("Vobrenix v.2.2"));

@@ -3,6 +3,7 @@
 
 #include "calculator/configstore.h"
 #include "calculator/masses.h"
+#include "engine/helpers.h"
 #include "engine/schema.h"
 #include "common/grab.h"
 #include "mainwindowharness.h"
@@ -129,7 +130,7 @@ private Q_SLOTS:
             setRecord(i, koeffs[i - 1], compounds[i - 1], i == 1 ? givenMass : QString(), 1, false);
         h->open();
         QCOMPARE(h->mass(1), givenMass);
-        QCOMPARE(h->mass(13), MassText(givenMass.toDouble() / 2 * 329 * 1234.5678));
+        QCOMPARE(h->mass(13), Fixed5(givenMass.toDouble() / 2 * 329 * 1234.5678));
         for (int i = 1; i <= 16; ++i) {
             QCOMPARE(h->koeff(i), koeffs[i - 1]);
             QVERIFY2(!h->mass(i).isEmpty(), qPrintable(QString::number(i)));
@@ -159,9 +160,7 @@ private Q_SLOTS:
     {
         h->open();
         h->setAuto(true);
-        h->choose(1, "H2");
-        h->choose(2, "O2");
-        h->choose(9, "H2O");
+        h->chooseWater();
         h->type(h->E(1), "4");
         h->popupChoose(2, true);
         h->popupChoose(9, true);

@@ -150,9 +150,7 @@ class TestMenus : public QObject {
     void setUpEquation()
     {
         h->setAuto(true);
-        h->choose(1, "H2");
-        h->choose(2, "O2");
-        h->choose(9, "H2O");
+        h->chooseWater();
         h->type(h->E(1), "4");
         h->popupChoose(2, true);
         QCOMPARE(h->koeff(9), QString("2"));

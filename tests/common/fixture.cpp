@@ -77,19 +77,24 @@ Fixture::~Fixture()
     MendDBPath.clear();
 }
 
+void AddCompound(Table &compounds, const QString &name, const QVector<QPair<int, double>> &parts)
+{
+    compounds.Insert();
+    compounds.FieldByName("Name").setAsString(name);
+    TComposition c;
+    for (int i = 0; i < 8 && i < parts.size(); ++i)
+        c[i] = {parts[i].first, parts[i].second};
+    SetRecordComposition(compounds, c);
+    compounds.Post();
+}
+
 int Fixture::addCompound(const QString &name, const QVector<QPair<int, double>> &parts)
 {
     Table t;
     t.setDatabaseName(path());
     t.setTableName(OurDBName);
     t.Open();
-    t.Insert();
-    t.FieldByName("Name").setAsString(name);
-    TComposition c;
-    for (int i = 0; i < 8 && i < parts.size(); ++i)
-        c[i] = {parts[i].first, parts[i].second};
-    SetRecordComposition(t, c);
-    t.Post();
+    AddCompound(t, name, parts);
     return t.FieldByName("ID").AsInteger();
 }
 

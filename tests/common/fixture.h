@@ -20,6 +20,10 @@ extern const char *const Symbols[111];
 // Fe 56, Cu 64; every other element 2 * Z.
 double RoundMass(int z);
 
+// Appends a compound with the given (element, count) slots to an open OUR.DB
+// table; a transaction around many of them is the caller's.
+void AddCompound(Table &compounds, const QString &name, const QVector<QPair<int, double>> &parts);
+
 class Fixture {
 public:
     // Creates MENDELEV.DB (elements 1..110), CONFIG.DB (records 1..16) and an

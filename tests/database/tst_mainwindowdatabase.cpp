@@ -65,9 +65,7 @@ private slots:
         h->fixture->addFormula("H2O");
         h->open();
         h->setAuto(true);
-        h->choose(1, "H2");
-        h->choose(2, "O2");
-        h->choose(9, "H2O");
+        h->chooseWater();
         QCOMPARE(h->koeff(1), QString("2"));
         QCOMPARE(h->koeff(9), QString("2"));
     }

@@ -1,5 +1,6 @@
-// Text and number helpers: reading reals, trimming, padding, formula pieces,
-// colour numbers, fonts that keep their colour, the shared text buffer.
+// Text and number helpers: reading reals, trimming, number texts, padding,
+// formula pieces, colour numbers, fonts that keep their colour, the shared
+// text buffer.
 #include "engine/helpers.h"
 
 #include <QApplication>
@@ -98,6 +99,26 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, expected);
         QCOMPARE(TrimSpaces(text), expected);
+    }
+
+    void trimFractionZeros_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("trimmed");
+        QTest::newRow("fraction") << "1.2500" << "1.25";
+        QTest::newRow("whole") << "3.000" << "3";
+        QTest::newRow("negative") << "-0.50" << "-0.5";
+        QTest::newRow("no zeros") << "2.75" << "2.75";
+        QTest::newRow("no point keeps its zeros") << "1200" << "1200";
+        QTest::newRow("zeros before the point stay") << "100.00" << "100";
+        QTest::newRow("empty") << "" << "";
+    }
+
+    void trimFractionZeros()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, trimmed);
+        QCOMPARE(TrimFractionZeros(text), trimmed);
     }
 
     void formulaPiece_data()

@@ -1,14 +1,17 @@
 // The banded report engine on a small report of its own: print flags per
 // record, title bands once, the column header on every page, linked bands
 // kept together, extra heights, the left margin and the page measures of
-// the device.
+// the device; texts that shrink to fit their element, drawn and measured on
+// the same device.
 
 #include "platform/report.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 
 using namespace vx;
 
@@ -103,6 +106,8 @@ private slots:
     void leftMarginAndPageWidth_data();
     void leftMarginAndPageWidth();
     void printFlagsPerRecord();
+    void shrinkToFit_data();
+    void shrinkToFit();
 
 private:
     QTemporaryDir m_dir;
@@ -232,6 +237,114 @@ void TestReport::printFlagsPerRecord()
     QCOMPARE(printed, (QStringList{"Detail2", "Link3", "Detail4", "Detail6", "Link6"}));
     QCOMPARE(afterDetail, 6);
     QCOMPARE(calc, 6);
+}
+
+void TestReport::shrinkToFit_data()
+{
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("width"); // report units
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<bool>("shrinks");
+    const int centre = Qt::AlignHCenter;
+    for (int dpi : {96, 1200}) {
+        const QString at = QStringLiteral(" at %1 dpi").arg(dpi);
+        auto row = [&](const char *name, const char *text, int width, int alignment, bool shrinks) {
+            QTest::newRow(qPrintable(QLatin1String(name) + at))
+                << dpi << QString::fromLatin1(text) << width << alignment << shrinks;
+        };
+        row("short number keeps its size", "0.5", 69, centre, false);
+        row("thousands", "11031.50670", 69, centre, true);
+        row("twenty characters", "12345678901234567890", 69, centre, true);
+        row("right-aligned", "9797.00670", 63, int(Qt::AlignRight), true);
+        row("left-aligned", "123456.70000", 63, int(Qt::AlignLeft), true);
+        row("wide cell", "11031.50670", 325, centre, false);
+        row("empty", "", 69, centre, false);
+    }
+}
+
+void TestReport::shrinkToFit()
+{
+    // The text is drawn on an image of the resolution; its ink must lie
+    // between the margins inside the element, and a text that had to shrink
+    // would not fit a quarter point larger (it shrank no more than it must).
+    QFETCH(int, dpi);
+    QFETCH(QString, text);
+    QFETCH(int, width);
+    QFETCH(int, alignment);
+    QFETCH(bool, shrinks);
+    const qreal scale = dpi / 96.0;
+
+    ReportText t(QStringLiteral("T"));
+    t.Caption = text;
+    t.Left = 10;
+    t.Width = width;
+    t.Top = 5;
+    t.Height = 20;
+    t.Alignment = Qt::Alignment(alignment);
+    t.Font = QFont(QStringLiteral("Arial"), 10, QFont::Bold);
+    t.ShrinkToFit = true;
+
+    QImage image(int((width + 20) * scale), int(30 * scale), QImage::Format_RGB32);
+    image.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
+    image.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    ReportContext c;
+    c.device = &image;
+    c.painter = &painter;
+    c.scaleX = c.scaleY = scale;
+    const ReportTextLayout l = t.TextLayout(c, 0, 0);
+    t.Print(c, 0, 0);
+    painter.end();
+
+    QCOMPARE(l.text, text);
+    QCOMPARE(l.shrunk, shrinks);
+    QCOMPARE(l.font == t.Font, !shrinks);
+    const qreal margin = t.FitMargin * scale;
+    const qreal innerLeft = l.cell.left() + margin;
+    const qreal inner = l.cell.width() - 2 * margin;
+    QVERIFY2(qAbs(innerLeft - (10 + t.FitMargin) * scale) <= 0.5 && qAbs(inner - (width - 2 * t.FitMargin) * scale) <= 1,
+             qPrintable(QStringLiteral("%1 %2").arg(innerLeft).arg(inner)));
+    // The width the text takes in a font: its advance or its ink, the wider.
+    const auto taken = [&](const QFont &f) {
+        const QFontMetricsF fm(f, &image);
+        const QRectF ink = fm.boundingRect(text);
+        return qMax(fm.horizontalAdvance(text), ink.right()) - qMin<qreal>(0, ink.left());
+    };
+    if (shrinks) {
+        QVERIFY2(l.font.pointSizeF() < 10 && l.font.family() == t.Font.family() && l.font.bold(),
+                 qPrintable(l.font.toString()));
+        QVERIFY(taken(t.Font) > inner);
+        QFont larger = l.font;
+        larger.setPointSizeF(l.font.pointSizeF() + 0.25);
+        QVERIFY2(taken(larger) > inner, qPrintable(l.font.toString()));
+    }
+    QVERIFY2(l.textRect.left() >= innerLeft - 0.01 && l.textRect.right() <= innerLeft + inner + 0.01,
+             qPrintable(QStringLiteral("%1..%2 in %3..%4").arg(l.textRect.left()).arg(l.textRect.right())
+                            .arg(innerLeft).arg(innerLeft + inner)));
+
+    int inkLeft = image.width();
+    int inkRight = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 160) {
+                inkLeft = qMin(inkLeft, x);
+                inkRight = qMax(inkRight, x);
+            }
+    if (text.isEmpty()) {
+        QCOMPARE(inkRight, -1);
+        return;
+    }
+    QVERIFY(inkRight >= inkLeft);
+    // One pixel of antialiasing either side.
+    QVERIFY2(inkLeft >= std::floor(innerLeft) - 1 && inkRight <= std::ceil(innerLeft + inner) + 1,
+             qPrintable(QStringLiteral("ink %1..%2, room %3..%4").arg(inkLeft).arg(inkRight).arg(innerLeft)
+                            .arg(innerLeft + inner)));
+    // The box the layout gives is where the ink is.
+    QVERIFY2(inkLeft >= std::floor(l.textRect.left()) - 1 && inkRight <= std::ceil(l.textRect.right()) + 1,
+             qPrintable(QStringLiteral("ink %1..%2, box %3..%4").arg(inkLeft).arg(inkRight).arg(l.textRect.left())
+                            .arg(l.textRect.right())));
 }
 
 QTEST_MAIN(TestReport)

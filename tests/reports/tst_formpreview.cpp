@@ -25,6 +25,8 @@
 #include <QFile>
 #include <QApplication>
 #include <QFileInfo>
+#include <QGraphicsView>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPrintPreviewWidget>
@@ -63,6 +65,7 @@ private slots:
     void choiceItems_data();
     void choiceItems();
     void zoom();
+    void opensOnTopOfFirstPage();
     void dishWeightColumn();
     void dishWeightCancelled();
     void dishWeightDialog_data();
@@ -281,6 +284,23 @@ void TestFormPreview::zoom()
     FormPreview->MyUpDate();
     QCOMPARE(p->zoomMode(), QPrintPreviewWidget::FitToWidth);
     QCOMPARE(p->pageCount(), 1);
+}
+
+void TestFormPreview::opensOnTopOfFirstPage()
+{
+    // At 1:1 the page is taller than the window: the first thing shown is
+    // the page's top, where the title and the table begin.
+    makeWindows();
+    item("NzsFit")->setChecked(false);
+    item("Nzs100")->setChecked(true);
+    FormPreview->resize(900, 500);
+    QTimer::singleShot(0, [] { FormPreview->N14Click(); });
+    FormPreview->ShowModal();
+    auto *view = FormPreview->QRPreview1->findChild<QGraphicsView *>();
+    QVERIFY(view);
+    QScrollBar *bar = view->verticalScrollBar();
+    QVERIFY(bar->maximum() > bar->minimum());
+    QCOMPARE(bar->value(), bar->minimum());
 }
 
 void TestFormPreview::dishWeightColumn()

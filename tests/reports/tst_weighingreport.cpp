@@ -1,6 +1,7 @@
 // The weighing report: its row, separator, closing and dish-weight rules and
 // its placement on the page as plain functions; then the report printed to a
-// PDF file and its text read back, in both languages.
+// PDF file and its text read back, in both languages; the numbers and titles
+// of the table inside their cells.
 
 #include "controls/qrchemtext.h"
 #include "engine/schema.h"
@@ -15,6 +16,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPainter>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -45,6 +47,8 @@ private slots:
     void badLines();
     void pageWidthFromThePrinter();
     void fontsAndDishColumnLayout();
+    void cellTextsStayInsideTheirCells_data();
+    void cellTextsStayInsideTheirCells();
 
 private:
     std::unique_ptr<ReportFixture> m_fx;
@@ -414,6 +418,175 @@ void TestWeighingReport::fontsAndDishColumnLayout()
     QCOMPARE(r.Find("QRDateTime")->Left, 561 - 369);
     QCOMPARE(r.Find("QRShape10")->Width, 560);
     InitCommon();
+}
+
+namespace {
+
+// The words of a PDF page as pdftotext -bbox gives them, in points.
+struct PdfWord {
+    QString text;
+    double xMin;
+    double xMax;
+};
+
+QList<PdfWord> PdfWords(const QString &pdfFile)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdfFile, QStringLiteral("-")});
+    QList<PdfWord> words;
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return words;
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"[\\d.]+\" xMax=\"([\\d.]+)\" yMax=\"[\\d.]+\">([^<]*)</word>"));
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    for (auto it = word.globalMatch(out); it.hasNext();) {
+        const auto m = it.next();
+        words << PdfWord{m.captured(3), m.captured(1).toDouble(), m.captured(2).toDouble()};
+    }
+    return words;
+}
+
+// Where the band's texts reach past their own cell or onto one of the
+// band's vertical frame lines; empty when none does.
+QString TextsOutOfTheirCells(const ReportBand &band, const ReportContext &c)
+{
+    QList<QPair<qreal, qreal>> lines; // x from, x to on the device
+    for (const auto &e : band.Elements()) {
+        const auto *shape = dynamic_cast<const ReportShape *>(e.get());
+        if (!shape || !shape->Visible)
+            continue;
+        const qreal half = c.PenWidth(shape->PenWidth) / 2.0;
+        QList<int> xs;
+        if (shape->kind == ReportShape::Kind::VerticalLine || shape->kind == ReportShape::Kind::LeftAndRight)
+            xs << shape->Left;
+        if (shape->kind == ReportShape::Kind::LeftAndRight)
+            xs << shape->Left + shape->Width;
+        for (int x : xs)
+            lines << qMakePair(c.ToDeviceX(x) - half, c.ToDeviceX(x) + half);
+    }
+    QStringList faults;
+    for (const auto &e : band.Elements()) {
+        const auto *text = dynamic_cast<const ReportText *>(e.get());
+        if (!text || !text->Visible)
+            continue;
+        const ReportTextLayout l = text->TextLayout(c, 0, 0);
+        if (l.text.isEmpty())
+            continue;
+        const QRectF r = l.textRect;
+        const QString where = QStringLiteral("%1 \"%2\" at %3..%4").arg(text->name(), l.text).arg(r.left()).arg(r.right());
+        if (r.left() < l.cell.left() || r.right() > l.cell.left() + l.cell.width() || r.top() < 0
+            || r.bottom() > c.ToDeviceY(band.Height))
+            faults << where + QStringLiteral(" leaves its cell");
+        for (const auto &[from, to] : lines)
+            if (r.left() < to && r.right() > from)
+                faults << where + QStringLiteral(" touches the line at %1").arg((from + to) / 2);
+    }
+    return faults.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+void TestWeighingReport::cellTextsStayInsideTheirCells_data()
+{
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<bool>("dishColumn");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("mass");
+    for (int dpi : {96, 1200})
+        for (bool dish : {false, true})
+            for (const char *mass : {"0.5", "1000", "11031.50670", "123456.7", "1234567890.123456789"})
+                QTest::newRow(qPrintable(QStringLiteral("%1 dpi, %2, %3").arg(dpi).arg(dish ? "dish" : "plain",
+                                                                                      QLatin1String(mass))))
+                    << dpi << dish << 2 << QString::fromLatin1(mass);
+    QTest::newRow("96 dpi, dish, Russian titles") << 96 << true << 1 << QStringLiteral("9797.00670");
+    QTest::newRow("1200 dpi, dish, Russian titles") << 1200 << true << 1 << QStringLiteral("9797.00670");
+}
+
+void TestWeighingReport::cellTextsStayInsideTheirCells()
+{
+    // Large masses, a large molar mass and a long coefficient in the print
+    // font: every title and number of the table is laid out inside its cell,
+    // clear of the frame lines, and the PDF holds each number whole between
+    // the lines of its column.
+    QFETCH(int, dpi);
+    QFETCH(bool, dishColumn);
+    QFETCH(int, language);
+    QFETCH(QString, mass);
+    Language = language;
+    m_options[ReportOption::NPlus] = dishColumn;
+    DishWeight = 12.5;
+    m_fx->addCompound(QStringLiteral("Hx"), {{1, 12345.6789}});
+    m_fx->setLines({{1, "1234567890", "Hx", qPrintable(mass)}, {9, "1", "H2O", "18"}});
+    PrintForm = new TPrintForm;
+    Report &r = PrintForm->QuickReport;
+
+    QStringList faults;
+    int detailRows = 0;
+    for (const char *name : {"PageHeader", "Detail"}) {
+        ReportBand *band = r.Band(QLatin1String(name));
+        auto after = band->AfterPrint;
+        band->AfterPrint = [&faults, &detailRows, band, after, name, &r] {
+            const ReportContext *c = r.CurrentContext();
+            if (c && (band->name() != QLatin1String("Detail") || RowPrints(PrintForm->CurrentLine(), PrintForm->Options()))) {
+                detailRows += band->name() == QLatin1String("Detail");
+                const QString f = TextsOutOfTheirCells(*band, *c);
+                if (!f.isEmpty())
+                    faults << QLatin1String(name) + QStringLiteral(": ") + f;
+            }
+            after();
+        };
+    }
+    const QString file = m_fx->file(QStringLiteral("cells.pdf"));
+    {
+        QPdfWriter pdf(file);
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        pdf.setResolution(dpi);
+        QPainter painter(&pdf);
+        r.Render(painter);
+    }
+    QCOMPARE(detailRows, 2);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+
+    // On the sheet: the page has no margins, so report unit u lies at
+    // (left margin + u) * 0.75 pt; each number must sit between its
+    // column's lines (1 unit wide, centred on the edge).
+    const int ofsX = int(std::lround(r.LeftMarginMM() / 25.4 * 96));
+    const auto pt = [ofsX](int units) { return (ofsX + units) * 0.75; };
+    const QList<PdfWord> words = PdfWords(file);
+    QVERIFY2(!words.isEmpty(), "pdftotext -bbox gave nothing");
+    struct Cell {
+        QString text;
+        int from;
+        int to;
+    };
+    QList<Cell> cells{{QStringLiteral("1234567890"), 0, 96},
+                      {QStringLiteral("12345.6789"), 421, 492},
+                      {mass, 492, 561}};
+    if (dishColumn)
+        cells.append({PlusMassText(mass, DishWeight), 561, 624});
+    const QStringList titles = language == 2
+        ? QStringList{"Equation", "coefficient", "Mole", "mass", "Compound", "weight", "Weight", "+", "12.50000"}
+        : QStringList{"Коэффициент", "в", "уравнении", "Молярная", "масса", "Масса", "реагента", "+", "12.50000"};
+    for (const Cell &cell : cells) {
+        QString seen;
+        bool inside = false;
+        for (const PdfWord &w : words)
+            if (w.text == cell.text) {
+                seen += QStringLiteral(" %1..%2").arg(w.xMin).arg(w.xMax);
+                inside = inside || (w.xMin > pt(cell.from) + 0.375 && w.xMax < pt(cell.to) - 0.375);
+            }
+        QVERIFY2(inside, qPrintable(QStringLiteral("\"%1\" between %2 and %3 pt; found at%4")
+                                        .arg(cell.text).arg(pt(cell.from)).arg(pt(cell.to)).arg(seen)));
+    }
+    // The titles read whole too.
+    QStringList texts;
+    for (const PdfWord &w : words)
+        texts << w.text;
+    for (const QString &title : titles)
+        if (dishColumn || (title != QLatin1String("+") && title != QLatin1String("12.50000")
+                           && title != QLatin1String("Weight")))
+            QVERIFY2(texts.contains(title), qPrintable(title + QStringLiteral(" in ") + texts.join(QLatin1Char(' '))));
 }
 
 QTEST_MAIN(TestWeighingReport)
