@@ -13,6 +13,7 @@
 #include "database/mnozdlg.h"
 #include "engine/mendun.h"
 #include "engine/opentable.h"
+#include "engine/savestatus.h"
 #include "engine/settings.h"
 #include "reports/formpreview.h"
 #include "reports/massplusdlg.h"
@@ -142,6 +143,10 @@ int RunVobrenix(QApplication &app, InstanceGuard *guard)
     delete splash;
     TmpForm = nullptr;
     ReleaseElementTable();
+    // A save of the program's own state that failed was shown where it
+    // failed; the run still ends as a failed one.
+    if (status == 0 && SaveFailedThisRun())
+        return 1;
     return status;
 }
 
