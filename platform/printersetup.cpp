@@ -2,6 +2,7 @@
 
 #include "platform/messagebox.h"
 #include "platform/printer.h"
+#include "platform/printqueue.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -12,9 +13,9 @@
 #include <QLineEdit>
 #include <QPageSize>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -51,9 +52,11 @@ TPrinterSetupDialog::TPrinterSetupDialog(QWidget *parent) : QDialog(parent)
     m_destinationLabel = new QLabel(this);
     Destination = new QComboBox(this);
     Destination->setObjectName(QStringLiteral("Destination"));
-    for (const QString &name : QPrinterInfo::availablePrinterNames())
-        Destination->addItem(name, name);
-    Destination->addItem(QString()); // the PDF file, captioned by the language
+    Gone = new QLabel(this);
+    Gone->setObjectName(QStringLiteral("Gone"));
+    Gone->setWordWrap(true);
+    Gone->setStyleSheet(QStringLiteral("color: red"));
+    Gone->hide();
 
     m_fileLabel = new QLabel(this);
     FileName = new QLineEdit(this);
@@ -88,17 +91,18 @@ TPrinterSetupDialog::TPrinterSetupDialog(QWidget *parent) : QDialog(parent)
     auto *grid = new QGridLayout;
     grid->addWidget(m_destinationLabel, 0, 0);
     grid->addWidget(Destination, 0, 1, 1, 2);
-    grid->addWidget(m_fileLabel, 1, 0);
-    grid->addWidget(FileName, 1, 1);
-    grid->addWidget(Browse, 1, 2);
-    grid->addWidget(m_paperLabel, 2, 0);
-    grid->addWidget(Paper, 2, 1, 1, 2);
-    grid->addWidget(m_orientationLabel, 3, 0);
+    grid->addWidget(Gone, 1, 1, 1, 2);
+    grid->addWidget(m_fileLabel, 2, 0);
+    grid->addWidget(FileName, 2, 1);
+    grid->addWidget(Browse, 2, 2);
+    grid->addWidget(m_paperLabel, 3, 0);
+    grid->addWidget(Paper, 3, 1, 1, 2);
+    grid->addWidget(m_orientationLabel, 4, 0);
     auto *orientation = new QHBoxLayout;
     orientation->addWidget(Portrait);
     orientation->addWidget(Landscape);
     orientation->addStretch();
-    grid->addLayout(orientation, 3, 1, 1, 2);
+    grid->addLayout(orientation, 4, 1, 1, 2);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(OKBtn);
@@ -115,7 +119,7 @@ TPrinterSetupDialog::TPrinterSetupDialog(QWidget *parent) : QDialog(parent)
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(HelpBtn, &QPushButton::clicked, this, [this] { InvokeHelp(m_helpContext); });
-    setLanguage(1);
+    FillDestinations();
 }
 
 void TPrinterSetupDialog::setLanguage(int language)
@@ -125,6 +129,11 @@ void TPrinterSetupDialog::setLanguage(int language)
     m_destinationLabel->setText(Text(language, "Куда печатать:", "Print to:"));
     Destination->setItemText(PdfIndex(), Text(language, "Файл PDF", "A PDF file"));
     m_fileLabel->setText(Text(language, "Имя файла:", "File name:"));
+    FileName->setPlaceholderText(Text(language, "новый файл при каждой печати", "a new file for every print"));
+    if (!m_gone.isEmpty())
+        Gone->setText(Text(language, "Принтера \"%1\" больше нет в системе печати. Выберите, куда печатать.",
+                           "The printer \"%1\" is no longer in the print system. Choose where to print.")
+                          .arg(m_gone));
     m_paperLabel->setText(Text(language, "Бумага:", "Paper:"));
     m_orientationLabel->setText(Text(language, "Ориентация:", "Orientation:"));
     Portrait->setText(Text(language, "Книжная", "Portrait"));
@@ -137,6 +146,16 @@ void TPrinterSetupDialog::setHelpContext(int context)
 {
     m_helpContext = context;
     setProperty("helpContext", context);
+}
+
+void TPrinterSetupDialog::FillDestinations()
+{
+    const QSignalBlocker blocker(Destination);
+    Destination->clear();
+    for (const QString &name : PrintQueueNames())
+        Destination->addItem(name, name);
+    Destination->addItem(QString()); // the PDF file, captioned by the language
+    setLanguage(m_language);
 }
 
 int TPrinterSetupDialog::PdfIndex() const
@@ -155,13 +174,12 @@ void TPrinterSetupDialog::updateFileRow()
     const bool pdf = Destination->currentIndex() == PdfIndex();
     FileName->setEnabled(pdf);
     Browse->setEnabled(pdf);
-    if (pdf && FileName->text().isEmpty())
-        FileName->setText(DefaultPdfFileName());
 }
 
 void TPrinterSetupDialog::browse()
 {
-    const QString name = QFileDialog::getSaveFileName(this, windowTitle(), FileName->text(),
+    const QString start = FileName->text().isEmpty() ? PdfFolder() : FileName->text();
+    const QString name = QFileDialog::getSaveFileName(this, windowTitle(), start,
                                                       QStringLiteral("PDF (*.pdf)"));
     if (!name.isEmpty())
         FileName->setText(name);
@@ -170,13 +188,18 @@ void TPrinterSetupDialog::browse()
 void TPrinterSetupDialog::LoadFromPrinter()
 {
     QPrinter &p = Printer();
+    m_gone.clear();
     if (PrinterIsPdf()) {
-        choosePdf(p.outputFileName());
+        choosePdf(ChosenPdfFile());
     } else {
-        const int i = Destination->findData(p.printerName());
+        const int i = Destination->findData(PrinterQueue());
+        if (i < 0)
+            m_gone = PrinterQueue();
         Destination->setCurrentIndex(i >= 0 ? i : 0);
-        FileName->setText(DefaultPdfFileName());
+        FileName->clear();
     }
+    Gone->setVisible(!m_gone.isEmpty());
+    setLanguage(m_language);
     updateFileRow();
     const int paper = Paper->findData(int(p.pageLayout().pageSize().id()));
     Paper->setCurrentIndex(paper >= 0 ? paper : 0);
@@ -198,7 +221,9 @@ void TPrinterSetupDialog::ApplyToPrinter()
 
 bool TPrinterSetupDialog::Execute()
 {
-    setLanguage(m_language);
+    // The print system's printers as they are now: some may have come or
+    // gone since the last set-up.
+    FillDestinations();
     LoadFromPrinter();
     const bool ok = Hook() ? Hook()(*this) : exec() == QDialog::Accepted;
     if (ok)

@@ -1,6 +1,7 @@
 #pragma once
 // The printer set-up dialog: where the pages go (a printer of the print
-// system, or a PDF file with its name), the paper and the orientation.
+// system, or a PDF file with its name, or a new file for every print), the
+// paper and the orientation.
 // Confirming applies the choice to the program's printer.  Tests answer the
 // dialog through a hook instead of running it.
 
@@ -29,13 +30,17 @@ public:
     // choice when the user confirms it.  True when confirmed.
     bool Execute();
 
-    // Fills the controls from the printer / applies them to it.
+    // Lists the print system's printers as they are now, then the PDF file.
+    void FillDestinations();
+    // Fills the controls from the printer / applies them to it.  A printer
+    // of the print system that is no longer listed is named in `Gone`.
     void LoadFromPrinter();
     void ApplyToPrinter();
 
     // The index of the PDF file among the destinations (the last one).
     int PdfIndex() const;
-    // Chooses the PDF file with that name as the destination.
+    // Chooses the PDF file with that name as the destination (an empty name:
+    // a new file for every print).
     void choosePdf(const QString &fileName);
 
     QComboBox *Destination = nullptr;
@@ -47,6 +52,7 @@ public:
     QPushButton *OKBtn = nullptr;
     QPushButton *CancelBtn = nullptr;
     QPushButton *HelpBtn = nullptr;
+    QLabel *Gone = nullptr;
 
 private:
     void updateFileRow();
@@ -56,6 +62,7 @@ private:
     QLabel *m_fileLabel = nullptr;
     QLabel *m_paperLabel = nullptr;
     QLabel *m_orientationLabel = nullptr;
+    QString m_gone;
     int m_language = 1;
     int m_helpContext = 0;
 };

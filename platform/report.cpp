@@ -312,17 +312,10 @@ int Report::Render(QPainter &painter)
 
 int Report::Print()
 {
-    QPrinter *printer = Printer();
-    const QString where = PrinterDestination();
-    if (printer->outputFormat() == QPrinter::PdfFormat && printer->outputFileName().isEmpty())
-        throw ReportPrintError(where);
-    QPainter painter;
-    if (!painter.begin(printer))
-        throw ReportPrintError(where);
-    const int pages = Render(painter);
-    const bool ended = painter.end();
-    if (!ended || printer->printerState() == QPrinter::Error || printer->printerState() == QPrinter::Aborted)
-        throw ReportPrintError(where);
+    int pages = 0;
+    m_lastPrint = PrintPages(*Printer(), ReportTitle, [&](QPainter &painter) { pages = Render(painter); });
+    if (!m_lastPrint.printed())
+        throw ReportPrintError(m_lastPrint);
     return pages;
 }
 

@@ -18,6 +18,8 @@
 // Coordinates of the page start at the top left corner of the device's
 // printable area; the left margin is counted from there.
 
+#include "platform/printjob.h"
+
 #include <QColor>
 #include <QDateTime>
 #include <QFont>
@@ -187,16 +189,18 @@ private:
     std::vector<std::unique_ptr<ReportElement>> m_elements;
 };
 
-// Raised when a device refuses to be printed on (a printer that refuses the
-// job, a PDF file that cannot be written).
+// Raised when the pages could not be printed (a print system that refuses
+// the job, a PDF file that cannot be written); the outcome says where they
+// were to go and why they did not.
 class ReportPrintError : public std::runtime_error {
 public:
-    explicit ReportPrintError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
-    QString message() const { return m_message; }
+    explicit ReportPrintError(const PrintOutcome &outcome)
+        : std::runtime_error(outcome.destination.toStdString()), m_outcome(outcome) {}
+    QString message() const { return m_outcome.destination; }
+    const PrintOutcome &outcome() const { return m_outcome; }
 
 private:
-    QString m_message;
+    PrintOutcome m_outcome;
 };
 
 class Report {
@@ -254,8 +258,11 @@ public:
     // be active on a paged device (new pages are begun on it).
     int Render(QPainter &painter);
     // Prepares again and sends every page to the report's printer, without
-    // a dialog.  A printer that cannot be started raises ReportPrintError.
+    // a dialog, under the report's title.  Pages that could not be printed
+    // raise ReportPrintError.
     int Print();
+    // Where the last print went (a PDF file, or a print system's queue).
+    const PrintOutcome &LastPrint() const { return m_lastPrint; }
     // The preview: hands over to the preview hook, which shows the pages it
     // prepares; without a hook the report is only prepared.
     std::function<void()> PreviewHook;
@@ -271,6 +278,7 @@ private:
     double m_leftMarginMM = 0;
     int m_pageWidth = 0;
     int m_pageCount = 0;
+    PrintOutcome m_lastPrint;
 };
 
 } // namespace vx

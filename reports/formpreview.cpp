@@ -11,6 +11,7 @@
 #include "platform/table.h"
 #include "reports/massplusdlg.h"
 #include "reports/printform.h"
+#include "reports/printtexts.h"
 #include "reports/reportcaptions.h"
 #include "reports/reporttables.h"
 #include "reports/wordlink.h"
@@ -48,19 +49,6 @@ bool RunFontDialog(TFont &font, QWidget *parent)
     if (ok)
         AssignQFont(font, chosen);
     return ok;
-}
-
-// The message when the printer refused the pages.
-QString PrintFailedText(const QString &destination, int language)
-{
-    const QString where = destination.isEmpty() ? QStringLiteral("?") : destination;
-    if (language == 2)
-        return QStringLiteral("The weighing sheet could not be printed to \"%1\". "
-                              "Check the printer or choose another destination in the printer setup.")
-            .arg(where);
-    return QStringLiteral("Не удалось напечатать расчет навесок в \"%1\". "
-                          "Проверьте принтер или выберите другое место в настройке принтера.")
-        .arg(where);
 }
 
 QString WithFullStop(const QString &message)
@@ -406,8 +394,14 @@ void TFormPreview::N13Click()
     try {
         PrintForm->QuickReport.Print();
     } catch (const ReportPrintError &e) {
-        MessageDlg(PrintFailedText(e.message(), Language), mtError, mbOK, HelpPreview, this);
+        MessageDlg(PrintFailedText(e.outcome(), Language), mtError, mbOK, HelpPreview, this);
+        return;
     }
+    // Where the sheet went: the file written, or a stopped queue it waits in.
+    const PrintOutcome &printed = PrintForm->QuickReport.LastPrint();
+    const QString told = PrintedText(printed, Language);
+    if (!told.isEmpty())
+        MessageDlg(told, printed.toFile ? mtInformation : mtWarning, mbOK, HelpPreview, this);
 }
 
 void TFormPreview::N14Click()

@@ -503,7 +503,10 @@ void TestFormPreview::printerSetupAndPrint()
     QCOMPARE(FormPreview->PreparedCount(), prepared + 1);
 
     item("N4")->trigger();
-    QVERIFY(m_boxes.isEmpty());
+    // The one box says where the sheet went.
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes[0].kind, mtInformation);
+    QVERIFY2(m_boxes[0].text.contains(pdf), qPrintable(m_boxes[0].text));
     QVERIFY(QFileInfo(pdf).size() > 0);
     const QString text = PdfText(pdf);
     QVERIFY2(text.contains(QStringLiteral("Расчет навесок")), qPrintable(text));
