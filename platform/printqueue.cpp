@@ -53,12 +53,12 @@ QStringList AskedNames()
     return names;
 }
 
-QueueReply Submit(const QueueJob &job)
+QueueReply SubmitOn(http_t *http, const QueueJob &job)
 {
     const QByteArray name = job.printer.toUtf8();
-    // The printer is looked up first: a printer that is gone, or a server that
-    // does not answer, is told apart from a queue that refuses the job.
-    cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr);
+    // The printer next: one that is gone is told apart from a queue that
+    // refuses the job.
+    cups_dest_t *dest = cupsGetNamedDest(http, name.constData(), nullptr);
     if (!dest) {
         if (cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE)
             return {QueueAnswer::Gone, QString(), 0}; // no error, and still no such printer
@@ -73,7 +73,7 @@ QueueReply Submit(const QueueJob &job)
     const QByteArray media = job.media.toUtf8();
     if (!media.isEmpty())
         count = cupsAddOption("media", media.constData(), count, &options);
-    const int id = cupsPrintFile2(CUPS_HTTP_DEFAULT, name.constData(), QFile::encodeName(job.file).constData(),
+    const int id = cupsPrintFile2(http, name.constData(), QFile::encodeName(job.file).constData(),
                                   job.title.toUtf8().constData(), count, options);
     cupsFreeOptions(count, options);
     if (id <= 0)
@@ -81,6 +81,25 @@ QueueReply Submit(const QueueJob &job)
     QueueReply reply;
     reply.answer = stopped ? QueueAnswer::Stopped : QueueAnswer::Accepted;
     reply.jobId = id;
+    return reply;
+}
+
+QueueReply Submit(const QueueJob &job)
+{
+    // The server first: a server that does not answer is told apart from a
+    // printer it does not know (the library answers both with "not found").
+    // Made without connecting (no wait given), so that a refused connection
+    // keeps its error for the message.
+    http_t *http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 0, nullptr);
+    if (!http)
+        return {QueueAnswer::ServerDown, QString::fromUtf8(cupsServer()), 0}; // an address that cannot be used
+    if (httpReconnect2(http, 30000, nullptr) != 0) {
+        const QueueReply reply{QueueAnswer::ServerDown, QString::fromLocal8Bit(std::strerror(httpError(http))), 0};
+        httpClose(http);
+        return reply;
+    }
+    const QueueReply reply = SubmitOn(http, job);
+    httpClose(http);
     return reply;
 }
 
