@@ -88,16 +88,12 @@ QueueReply Submit(const QueueJob &job)
 {
     // The server first: a server that does not answer is told apart from a
     // printer it does not know (the library answers both with "not found").
-    // Made without connecting (no wait given), so that a refused connection
-    // keeps its error for the message.
-    http_t *http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 0, nullptr);
+    // The reason names the server asked: the connection's own error says
+    // little (a local socket that is gone gives "Host is down").
+    const QString server = QString::fromUtf8(cupsServer());
+    http_t *http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr);
     if (!http)
-        return {QueueAnswer::ServerDown, QString::fromUtf8(cupsServer()), 0}; // an address that cannot be used
-    if (httpReconnect2(http, 30000, nullptr) != 0) {
-        const QueueReply reply{QueueAnswer::ServerDown, QString::fromLocal8Bit(std::strerror(httpError(http))), 0};
-        httpClose(http);
-        return reply;
-    }
+        return {QueueAnswer::ServerDown, server, 0};
     const QueueReply reply = SubmitOn(http, job);
     httpClose(http);
     return reply;

@@ -31,7 +31,8 @@ struct QueueJob {
 
 struct QueueReply {
     QueueAnswer answer = QueueAnswer::Accepted;
-    // The print system's own words when it refused (may be empty).
+    // The print system's own words when it refused (may be empty); for a
+    // server that does not answer, the server's address.
     QString reason;
     // The job's number in the queue, when it was taken.
     int jobId = 0;

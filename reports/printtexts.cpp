@@ -45,9 +45,13 @@ QString PrintFailedText(const PrintOutcome &outcome, int language)
     if (!outcome.toFile && outcome.answer == QueueAnswer::Gone)
         parts << Text(language, "Этого принтера больше нет в системе печати.",
                       "This printer is no longer in the print system.");
-    if (!outcome.toFile && outcome.answer == QueueAnswer::ServerDown)
+    const bool serverDown = !outcome.toFile && outcome.answer == QueueAnswer::ServerDown;
+    if (serverDown && outcome.reason.trimmed().isEmpty())
         parts << Text(language, "Сервер печати не отвечает.", "The print server does not answer.");
-    if (!outcome.reason.trimmed().isEmpty())
+    else if (serverDown)
+        parts << Text(language, "Сервер печати \"%1\" не отвечает.", "The print server \"%1\" does not answer.")
+                     .arg(outcome.reason.trimmed());
+    else if (!outcome.reason.trimmed().isEmpty())
         parts << Sentence(outcome.reason);
     parts << Text(language, "Проверьте принтер или выберите другое место в настройке принтера.",
                   "Check the printer or choose another destination in the printer setup.");

@@ -241,10 +241,10 @@ void TestPreviewPrint::queueAnswers_data()
                                          QStringLiteral("The printer or class does not exist.")};
     QTest::newRow("gone en") << 2 << int(QueueAnswer::Gone) << QString() << int(mtError)
                              << QStringList{QStringLiteral("This printer is no longer in the print system.")};
-    QTest::newRow("server down") << 1 << int(QueueAnswer::ServerDown) << QStringLiteral("Connection refused")
+    QTest::newRow("server down") << 1 << int(QueueAnswer::ServerDown) << QStringLiteral("/run/cups/cups.sock")
                                  << int(mtError)
-                                 << QStringList{QStringLiteral("Сервер печати не отвечает."),
-                                                QStringLiteral("Connection refused.")};
+                                 << QStringList{QStringLiteral("Сервер печати \"/run/cups/cups.sock\" не отвечает."),
+                                                QStringLiteral("Проверьте принтер")};
     QTest::newRow("server down en") << 2 << int(QueueAnswer::ServerDown) << QString() << int(mtError)
                                     << QStringList{QStringLiteral("The print server does not answer.")};
     QTest::newRow("stopped") << 1 << int(QueueAnswer::Stopped) << QString() << int(mtWarning)
