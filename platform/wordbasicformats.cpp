@@ -87,26 +87,39 @@ struct CellExtent {
     bool number = true;
 };
 
-CellExtent Extent(const Paragraph &p, Measure &measure)
+// The widths of a text's words, and of the blank after each of them.
+struct WordWidths {
+    std::vector<qint64> words{0};
+    std::vector<qint64> blanks;
+};
+
+WordWidths MeasureWords(const Paragraph &p, Measure &measure)
 {
-    CellExtent e;
-    e.number = IsNumberText(p.text());
-    std::vector<qint64> words(1, 0); // widths of the words
-    std::vector<qint64> blanks;      // width of the blank after each word
+    WordWidths w;
     for (const Run &r : p.runs) {
         const QStringView text(r.text);
         qsizetype from = 0;
         while (from <= text.size()) {
             qsizetype blank = text.indexOf(u' ', from);
             const qsizetype to = blank < 0 ? text.size() : blank;
-            words.back() = std::min(WidestTwips, words.back() + measure.twips(text.mid(from, to - from), r.format, WidestTwips));
+            w.words.back() =
+                std::min(WidestTwips, w.words.back() + measure.twips(text.mid(from, to - from), r.format, WidestTwips));
             if (blank < 0)
                 break;
-            blanks.push_back(measure.twips(u" ", r.format));
-            words.push_back(0);
+            w.blanks.push_back(measure.twips(u" ", r.format));
+            w.words.push_back(0);
             from = blank + 1;
         }
     }
+    return w;
+}
+
+CellExtent Extent(const Paragraph &p, Measure &measure)
+{
+    CellExtent e;
+    e.number = IsNumberText(p.text());
+    const WordWidths w = MeasureWords(p, measure);
+    const std::vector<qint64> &words = w.words, &blanks = w.blanks;
     for (size_t i = 0; i < words.size(); ++i) {
         e.widestWord = std::max(e.widestWord, words[i]);
         e.whole += words[i] + (i < blanks.size() ? blanks[i] : 0);
@@ -399,6 +412,58 @@ void HtmlRuns(QString &out, const Paragraph &p)
     }
 }
 
+int TwipsToPixels(qint64 twips)
+{
+    return int(std::clamp<qint64>((twips + 7) / 15, 0, WidestTwips / 15));
+}
+
+// A copy of `p` whose blanks are no-break spaces but where lines filled as
+// full as they go within `room` break.
+Paragraph KeepLines(const Paragraph &p, qint64 room, Measure &measure)
+{
+    const WordWidths w = MeasureWords(p, measure);
+    std::vector<bool> breaks(w.blanks.size(), false);
+    qint64 line = w.words[0];
+    for (size_t k = 0; k < w.blanks.size(); ++k) {
+        const qint64 longer = line + w.blanks[k] + w.words[k + 1];
+        if (longer - longer / 100 - 15 > room) { // what CellRoom left to spare
+            breaks[k] = true;
+            line = w.words[k + 1];
+        } else {
+            line = longer;
+        }
+    }
+    Paragraph out = p;
+    size_t blank = 0;
+    for (Run &r : out.runs)
+        for (QChar &ch : r.text)
+            if (ch == u' ' && !breaks[blank++])
+                ch = QChar(0x00A0);
+    return out;
+}
+
+// A copy of `p` that may break before element symbols and brackets (a zero
+// width space) when a word of it is wider than `room`; numbers never break.
+Paragraph BreakLongWords(const Paragraph &p, qint64 room, Measure &measure)
+{
+    const WordWidths w = MeasureWords(p, measure);
+    if (IsNumberText(p.text()) || *std::max_element(w.words.begin(), w.words.end()) <= room)
+        return p;
+    Paragraph out = p;
+    QChar before = u' ';
+    for (Run &r : out.runs) {
+        QString text;
+        for (QChar ch : std::as_const(r.text)) {
+            if ((ch.isUpper() || ch == u'(' || ch == u'[') && before != u' ')
+                text += QChar(0x200B);
+            text += ch;
+            before = ch;
+        }
+        r.text = text;
+    }
+    return out;
+}
+
 QString HtmlBorder(const char *side, const Border &b)
 {
     if (b.style <= 0)
@@ -422,20 +487,33 @@ void HtmlTable(QString &out, const Table &t, const FontFamilyResolver &fonts, qi
         place = QStringLiteral(" align=\"right\" style=\"border-collapse:collapse;margin-left:auto;margin-right:0\"");
     else
         place = QStringLiteral(" style=\"border-collapse:collapse\"");
-    out += QStringLiteral("<table%1>\n").arg(place);
     const std::vector<int> widths = ColumnTwips(t, fonts);
+    // Word processors lay a pasted HTML table out themselves, taking the
+    // widths as hints, and read the padding as part of them: so the widths go
+    // as attributes too, the padding as the table's, and the text shows where
+    // it may break: a heading only where it breaks here, a word too long for
+    // its column before its element symbols and brackets.
+    const qint64 total = std::accumulate(widths.begin(), widths.end(), qint64(0));
+    out += QStringLiteral("<table%1 width=\"%2\" cellpadding=\"%3\" cellspacing=\"0\">\n")
+               .arg(place)
+               .arg(TwipsToPixels(total))
+               .arg(TwipsToPixels(CellGapTwips));
+    Measure measure(fonts);
     if (work)
         *work += qint64(t.cells.size());
     for (int r = 0; r < t.rows; ++r) {
         out += QStringLiteral("<tr>");
         for (int c = 0; c < t.cols; ++c) {
             const Cell &cell = t.at(r, c);
-            out += QStringLiteral("<td style=\"%1;%2;%3;%4;padding:0 5.4pt;width:%5pt;text-align:%6\">")
+            out += QStringLiteral("<td style=\"%1;%2;%3;%4;padding-top:0;padding-bottom:0;width:%5pt;text-align:%6\" "
+                                  "width=\"%7\">")
                        .arg(HtmlBorder("top", cell.top), HtmlBorder("left", cell.left),
                             HtmlBorder("bottom", cell.bottom), HtmlBorder("right", cell.right))
                        .arg(widths[size_t(c)] / 20.0 - 10.8)
-                       .arg(HtmlAlign(cell.content.alignment));
-            HtmlRuns(out, cell.content);
+                       .arg(HtmlAlign(cell.content.alignment))
+                       .arg(TwipsToPixels(widths[size_t(c)]));
+            const qint64 room = widths[size_t(c)] - 2 * CellGapTwips;
+            HtmlRuns(out, r == 0 ? KeepLines(cell.content, room, measure) : BreakLongWords(cell.content, room, measure));
             out += QStringLiteral("</td>");
         }
         out += QStringLiteral("</tr>\n");

@@ -373,10 +373,14 @@ private slots:
             Interpreter in;
             in.SetUseSystemClipboard(false);
             in.Execute(macro(n));
-            return in.LastWork();
+            // Linear work stays far within the budget.
+            if (in.LastWork() > Interpreter::WorkBudget)
+                qWarning() << in.LastError();
+            return std::min(in.LastWork(), Interpreter::WorkBudget + 1);
         };
         const qint64 single = work(3000), twice = work(6000);
         QVERIFY(single > 3000);
+        QVERIFY2(twice <= Interpreter::WorkBudget, qPrintable(QStringLiteral("stopped by the budget")));
         QVERIFY2(twice <= single * 9 / 4, qPrintable(QStringLiteral("%1 then %2").arg(single).arg(twice)));
     }
 
@@ -498,6 +502,41 @@ private slots:
         const QByteArray rtf = in.LastCut().rtf;
         QCOMPARE(rtf.count("\\fs32\\b \\par"), 4);
         QCOMPARE(rtf.count("\\fs20\\b \\par"), 1);
+    }
+
+    void hugeCellsKeepTheirWidthsInRange_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("points");
+        QTest::newRow("131072 characters at 1638 points") << 131072 << 1638;
+        QTest::newRow("a million characters at 1000 points") << 1000000 << 1000;
+        QTest::newRow("two cells past the int range") << 70000 << 1638;
+    }
+    void hugeCellsKeepTheirWidthsInRange()
+    {
+        QFETCH(int, length);
+        QFETCH(int, points);
+        Interpreter in;
+        in.SetUseSystemClipboard(false);
+        const QString text(length, u'W');
+        QVERIFY2(in.Execute(QStringLiteral("[FileNew][EditBookMark .Name=\"t\", .Add][Font \"Arial\", %1]"
+                                           "[Insert \"%2\t%2\t1\r\n\"][EditBookMark .Name=\"t\", .Goto][EndOfDocument 1]"
+                                           "[TextToTable][TableAutoFormat .AutoFit=1]")
+                                .arg(points)
+                                .arg(text)),
+                 qPrintable(in.LastError()));
+        const Table &t = OnlyTable(*in.ActiveDocument());
+        const Run &run = t.at(0, 0).content.runs.front();
+        const qint64 width = RunTwips(run);
+        QVERIFY(width > 0 && width <= MaxTwips);
+        qint64 x = 0;
+        for (int w : ColumnTwips(t)) {
+            QVERIFY(w > 0);
+            x += w;
+        }
+        QVERIFY(x > 0 && x < std::numeric_limits<int>::max());
+        QVERIFY(in.Execute("[EditSelectAll][EditCut]"));
+        QVERIFY(!in.LastCut().rtf.contains("\\cellx-"));
     }
 
     void randomInputNeverCrashes()

@@ -481,6 +481,34 @@ private slots:
         }
     }
 
+    void htmlShowsWhereItsTextsMayBreak()
+    {
+        // A word processor lays a pasted HTML table out itself: the widths
+        // go as attributes, headings carry no-break spaces but where they
+        // break here, and only a name too long for its column may break.
+        ExportSheet s = Sheet({}, {{1, "2", "CH3CH2CH2CH2CH2CH2CH2CH2CH2CH2CH2CH2CH2CH2CH2CH2CH2COOH", "3406.2410000001", 1},
+                                   {9, "1", "H2O", "18", 18.0}}, 1);
+        s.Font = TFont(QStringLiteral("Arial Cyr"), 10, fsBold, clBlack);
+        auto in = RunAllButTheCut(WordTableCommands(s));
+        QVERIFY(in->Execute("[EditSelectAll][FormatFont .Bold=1][EditCut]"));
+        const QString html = in->LastCut().html;
+        QVERIFY(html.contains(QStringLiteral("cellpadding=\"7\" cellspacing=\"0\"")));
+        QVERIFY(!html.contains(QStringLiteral("padding:0 5.4pt")));
+        QVERIFY(html.contains(QStringLiteral("Химическое\u00A0соединение")));
+        QVERIFY(html.contains(QStringLiteral("Коэффициент в\u00A0уравнении")));
+        QVERIFY(html.contains(QStringLiteral("Молярная масса")));
+        QVERIFY(html.contains(QStringLiteral("3406.2410000001")));
+        QVERIFY(html.contains(QStringLiteral("\u200BC\u200BH")));
+        QVERIFY(html.contains(QStringLiteral(">H</span>")));
+        QCOMPARE(in->LastCut().plain.count(QChar(0x200B)), 0);
+        static const QRegularExpression widths(QStringLiteral("<td [^>]*width=\"(\\d+)\">"));
+        int total = 0, cells = 0;
+        for (auto it = widths.globalMatch(html); it.hasNext() && cells < 4; ++cells)
+            total += it.next().captured(1).toInt();
+        QCOMPARE(cells, 4);
+        QVERIFY(total > 0 && total <= TextWidthTwips / 15 + 1);
+    }
+
     void messages()
     {
         QCOMPARE(WordDoneMessage(1), QStringLiteral("Протокол в формате MS Word 6.0\r\nскопирован в буфер обмена."));
