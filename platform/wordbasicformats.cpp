@@ -40,6 +40,18 @@ public:
         if (!m_metrics) // no fonts without a GUI: half an em per character
             return std::min<qint64>(limit, qint64(text.size()) * half * 5);
         const QFontMetricsF &fm = metrics(f, half);
+        if (text.size() <= ShortText) {
+            // The same words come again and again (in both copies of a cut).
+            static QHash<QString, qint64> known;
+            const QString key = m_key + u'|' + text.toString();
+            if (const auto it = known.constFind(key); it != known.constEnd())
+                return std::min(*it, limit);
+            if (known.size() >= 4096)
+                known.clear();
+            const qint64 w = qint64(std::ceil(fm.horizontalAdvance(text.toString())));
+            known.insert(key, w);
+            return std::min(w, limit);
+        }
         qint64 sum = 0;
         for (qsizetype at = 0; at < text.size() && sum < limit; at += MeasureSlice)
             sum += qint64(std::ceil(fm.horizontalAdvance(text.mid(at, MeasureSlice).toString())));
@@ -49,23 +61,31 @@ public:
 private:
     const QFontMetricsF &metrics(const CharFormat &f, int half)
     {
-        const QString key = QStringLiteral("%1|%2|%3%4").arg(f.fontName).arg(half).arg(f.bold).arg(f.italic);
-        auto it = m_cache.find(key);
-        if (it == m_cache.end()) {
+        const QString family = m_fonts ? m_fonts(f.fontName) : f.fontName;
+        const QString key = QStringLiteral("%1|%2|%3%4").arg(family).arg(half).arg(f.bold).arg(f.italic);
+        m_key = key;
+        // Finding a font is slow and every cut asks for the same few: they are
+        // kept for the run of the program (a few dozen at most).
+        static QHash<QString, QFontMetricsF> cache;
+        auto it = cache.find(key);
+        if (it == cache.end()) {
+            if (cache.size() >= 64)
+                cache.clear();
             // One pixel to a twip: a point is twenty pixels.
-            QFont font(m_fonts ? m_fonts(f.fontName) : f.fontName);
+            QFont font(family);
             font.setPixelSize(half * 10);
             font.setBold(f.bold);
             font.setItalic(f.italic);
             font.setHintingPreference(QFont::PreferNoHinting);
-            it = m_cache.insert(key, QFontMetricsF(font));
+            it = cache.insert(key, QFontMetricsF(font));
         }
         return *it;
     }
 
+    static constexpr qsizetype ShortText = 64;
     const FontFamilyResolver &m_fonts;
     const bool m_metrics;
-    QHash<QString, QFontMetricsF> m_cache;
+    QString m_key; // of the font last asked for
 };
 
 bool IsNumberText(const QString &text)
