@@ -113,20 +113,27 @@ struct WordWidths {
     std::vector<qint64> blanks;
 };
 
+// Measuring stops once the text is wider than any column is ever set: what
+// comes after makes no difference.
 WordWidths MeasureWords(const Paragraph &p, Measure &measure)
 {
     WordWidths w;
+    qint64 total = 0;
     for (const Run &r : p.runs) {
         const QStringView text(r.text);
         qsizetype from = 0;
         while (from <= text.size()) {
+            if (total > WidestTwips)
+                return w;
             qsizetype blank = text.indexOf(u' ', from);
             const qsizetype to = blank < 0 ? text.size() : blank;
-            w.words.back() =
-                std::min(WidestTwips, w.words.back() + measure.twips(text.mid(from, to - from), r.format, WidestTwips));
+            const qint64 piece = measure.twips(text.mid(from, to - from), r.format, WidestTwips);
+            w.words.back() = std::min(WidestTwips, w.words.back() + piece);
+            total += piece;
             if (blank < 0)
                 break;
             w.blanks.push_back(measure.twips(u" ", r.format));
+            total += w.blanks.back();
             w.words.push_back(0);
             from = blank + 1;
         }
@@ -442,14 +449,15 @@ int TwipsToPixels(qint64 twips)
 Paragraph KeepLines(const Paragraph &p, qint64 room, Measure &measure)
 {
     const WordWidths w = MeasureWords(p, measure);
-    std::vector<bool> breaks(w.blanks.size(), false);
+    // Blanks past what was measured stay breakable.
+    std::vector<bool> breaks(size_t(p.text().count(u' ')), true);
     qint64 line = w.words[0];
     for (size_t k = 0; k < w.blanks.size(); ++k) {
         const qint64 longer = line + w.blanks[k] + w.words[k + 1];
         if (longer - longer / 100 - 15 > room) { // what CellRoom left to spare
-            breaks[k] = true;
             line = w.words[k + 1];
         } else {
+            breaks[k] = false;
             line = longer;
         }
     }
