@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QSet>
 
 #include <cmath>
 
@@ -16,7 +17,7 @@ namespace {
 
 class Parser {
 public:
-    explicit Parser(QStringView text) : m_t(text) {}
+    Parser(QStringView text, qint64 *work) : m_t(text), m_work(work) {}
 
     bool parse(std::vector<Statement> &out, QString &error)
     {
@@ -75,6 +76,7 @@ private:
     {
         skipSpace();
         Statement s;
+        QSet<QString> options; // lower case, to find one given twice
         s.name = name();
         if (!at(u' ') && !at(u'\t') && !at(u']'))
             fail(QStringLiteral("a blank or \"]\" expected after %1").arg(s.name));
@@ -88,9 +90,12 @@ private:
             if (at(u'.')) {
                 ++m_i;
                 const QString option = name();
-                for (const auto &[n, v] : s.named)
-                    if (n.compare(option, Qt::CaseInsensitive) == 0)
-                        fail(QStringLiteral(".%1 given twice").arg(option));
+                if (m_work)
+                    ++*m_work;
+                const qsizetype known = options.size();
+                options.insert(option.toLower());
+                if (options.size() == known)
+                    fail(QStringLiteral(".%1 given twice").arg(option));
                 skipSpace();
                 Value v;
                 if (at(u'=')) {
@@ -193,6 +198,7 @@ private:
 
     QStringView m_t;
     qsizetype m_i = 0;
+    qint64 *m_work;
 };
 
 // ---- What each statement accepts ------------------------------------------
@@ -330,10 +336,10 @@ int IntPositional(const Statement &s, size_t i, int absent)
 
 } // namespace
 
-bool ParseMacro(const QString &macro, std::vector<Statement> &statements, QString &error)
+bool ParseMacro(const QString &macro, std::vector<Statement> &statements, QString &error, qint64 *work)
 {
     statements.clear();
-    if (!Parser(macro).parse(statements, error))
+    if (!Parser(macro, work).parse(statements, error))
         return false;
     try {
         for (const Statement &s : statements)
@@ -363,10 +369,10 @@ Document &Interpreter::active(const Statement &s)
 bool Interpreter::Execute(const QString &macro)
 {
     m_error.clear();
-    std::vector<Statement> statements;
-    if (!ParseMacro(macro, statements, m_error))
-        return false;
     m_work = 0;
+    std::vector<Statement> statements;
+    if (!ParseMacro(macro, statements, m_error, &m_work))
+        return false;
     try {
         for (const Statement &s : statements) {
             ++m_work;
@@ -479,8 +485,8 @@ void Interpreter::run(const Statement &s)
     } else if (Is(s, "EditCut")) {
         const Fragment cut = doc.cut();
         m_work += 16;
-        m_cut.rtf = ToRtf(cut);
-        m_cut.html = ToHtml(cut);
+        m_cut.rtf = ToRtf(cut, m_fonts, &m_work);
+        m_cut.html = ToHtml(cut, m_fonts, &m_work);
         m_cut.plain = ToPlainText(cut);
         if (m_systemClipboard && qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
             auto *data = new QMimeData;

@@ -26,6 +26,7 @@
 // the macro's length and bounded in work, whatever it is fed.
 
 #include "platform/wordbasicdocument.h"
+#include "platform/wordbasicformats.h"
 
 #include <QByteArray>
 #include <QString>
@@ -48,8 +49,9 @@ struct Statement {
     std::vector<std::pair<QString, Value>> named; // option names without the dot
 };
 
-// Parses a macro text; false with `error` set on a syntax error.
-bool ParseMacro(const QString &macro, std::vector<Statement> &statements, QString &error);
+// Parses a macro text; false with `error` set on a syntax error.  `work`,
+// when given, adds the steps the parsing took.
+bool ParseMacro(const QString &macro, std::vector<Statement> &statements, QString &error, qint64 *work = nullptr);
 
 // What the last EditCut put on the clipboard.
 struct ClipboardContent {
@@ -68,6 +70,12 @@ public:
     // Runs a macro text; true when every statement of it ran.
     bool Execute(const QString &macro);
     QString LastError() const { return m_error; }
+    // The work the last macro took, its parsing included: the figure the
+    // budget is held against, which grows in step with what the macro asks.
+    qint64 LastWork() const { return m_work; }
+    // Where the cut measures its texts: the family that shows a face name
+    // (the face itself when none is set).
+    void SetFontFamilyResolver(FontFamilyResolver fonts) { m_fonts = std::move(fonts); }
 
     // The active document (the last one opened and not closed), or null.
     const Document *ActiveDocument() const;
@@ -85,6 +93,7 @@ private:
     QString m_error;
     qint64 m_work = 0;
     bool m_systemClipboard = true;
+    FontFamilyResolver m_fonts;
 };
 
 // The one interpreter of the program, as the word processor is one program.

@@ -68,6 +68,7 @@ void ApplyFormat(CharFormat &f, const FormatRequest &r)
 
 void ApplyToWhole(Paragraph &p, const FormatRequest &r)
 {
+    ApplyFormat(p.mark, r);
     for (Run &run : p.runs)
         ApplyFormat(run.format, r);
     MergeRuns(p);
@@ -143,8 +144,10 @@ std::vector<Paragraph> SplitParagraph(const Paragraph &p, QChar separator)
             }
         }
     }
-    for (Paragraph &part : parts)
+    for (Paragraph &part : parts) {
         part.alignment = p.alignment;
+        part.mark = p.mark;
+    }
     return parts;
 }
 
@@ -187,18 +190,46 @@ Position Document::endPosition() const
     return p;
 }
 
+// Bookmarks are shifted only when one may lie after the place of a change:
+// typing after every bookmark, the usual case, touches none of them.  A shift
+// visits them all and counts as work.
+bool Document::bookmarksAfter(const Position &at) const
+{
+    return !m_bookmarks.isEmpty() && m_lastBookmark > at;
+}
+
+void Document::noteBookmark(const Selection &s)
+{
+    m_lastBookmark = std::max({m_lastBookmark, s.anchor, s.active});
+    if (s.kind == Selection::Cells)
+        m_lastBookmark = std::max(m_lastBookmark, Position{s.tableBlock, s.r1, s.c1, Limits::MaxCharacters});
+}
+
+void Document::recountLastBookmark()
+{
+    m_lastBookmark = Position{-1, -1, -1, 0};
+    for (const Selection &s : std::as_const(m_bookmarks))
+        noteBookmark(s);
+    count(qint64(m_bookmarks.size()));
+}
+
 void Document::shiftBookmarksAfterInsert(const Position &at, qsizetype length)
 {
+    if (!bookmarksAfter(at))
+        return;
     for (Selection &s : m_bookmarks) {
         for (Position *p : {&s.anchor, &s.active}) {
             if (p->block == at.block && p->row == at.row && p->col == at.col && p->offset > at.offset)
                 p->offset += length;
         }
     }
+    recountLastBookmark();
 }
 
 void Document::shiftBookmarksAfterSplit(int block, qsizetype at)
 {
+    if (!bookmarksAfter(Position{block, -1, -1, at}))
+        return;
     for (Selection &s : m_bookmarks) {
         for (Position *p : {&s.anchor, &s.active}) {
             if (p->block > block)
@@ -211,6 +242,7 @@ void Document::shiftBookmarksAfterSplit(int block, qsizetype at)
         if (s.kind == Selection::Cells && s.tableBlock > block)
             ++s.tableBlock;
     }
+    recountLastBookmark();
 }
 
 void Document::insertText(const QString &text)
@@ -224,7 +256,16 @@ void Document::insertText(const QString &text)
         Paragraph &content = m_blocks[size_t(m_sel.tableBlock)].table->at(m_sel.r0, m_sel.c0).content;
         m_chars -= content.length();
         content.clear();
-        placeAt(Position{m_sel.tableBlock, m_sel.r0, m_sel.c0, 0});
+        const Position start{m_sel.tableBlock, m_sel.r0, m_sel.c0, 0};
+        // Bookmarks in the old content move to where it started.
+        if (bookmarksAfter(start)) {
+            for (Selection &s : m_bookmarks)
+                for (Position *p : {&s.anchor, &s.active})
+                    if (p->block == start.block && p->row == start.row && p->col == start.col)
+                        p->offset = 0;
+            recountLastBookmark();
+        }
+        placeAt(start);
     }
     if (!m_sel.collapsed())
         throw WordBasicError(QStringLiteral("Typing over a selection is not supported"));
@@ -258,6 +299,7 @@ void Document::insertText(const QString &text)
         Paragraph &cur = m_blocks[size_t(pos.block)].paragraph;
         Block next;
         next.paragraph.alignment = cur.alignment;
+        next.paragraph.mark = m_typing; // the new paragraph takes what is typed next
         const size_t at = SplitAt(cur, pos.offset);
         next.paragraph.runs.assign(std::make_move_iterator(cur.runs.begin() + qsizetype(at)),
                                    std::make_move_iterator(cur.runs.end()));
@@ -327,14 +369,22 @@ template <typename Fn> void Document::forEachSelectedParagraph(Fn fn)
 void Document::setFormat(const FormatRequest &request)
 {
     ApplyFormat(m_typing, request);
-    if (m_sel.collapsed())
+    if (m_sel.collapsed()) {
+        // In an empty paragraph the format is its mark's too.
+        Paragraph &p = paragraphAt(m_sel.active);
+        if (p.length() == 0)
+            ApplyFormat(p.mark, request);
         return;
+    }
     forEachSelectedParagraph([&](Paragraph &p, qsizetype from, qsizetype to) {
         count(qint64(p.runs.size()) + 1);
-        if (from == 0 && to == p.length())
+        if (from == 0 && to == p.length()) {
             ApplyToWhole(p, request);
-        else
+        } else {
             FormatParagraphRange(p, from, to, request);
+            if (to == p.length())
+                ApplyFormat(p.mark, request);
+        }
     });
 }
 
@@ -350,6 +400,7 @@ void Document::setAlignment(int alignment)
 void Document::addBookmark(const QString &name)
 {
     m_bookmarks.insert(name.toLower(), m_sel);
+    noteBookmark(m_sel);
 }
 
 void Document::gotoBookmark(const QString &name)
@@ -403,13 +454,16 @@ void Document::textToTable(QChar separator)
     std::vector<std::vector<Paragraph>> cells;
     cells.reserve(size_t(rows));
     int cols = 1;
+    qsizetype separators = 0;
     for (int b = first; b <= last; ++b) {
         const Paragraph &p = m_blocks[size_t(b)].paragraph;
         count(p.length() + 1);
-        if (separator.isNull())
+        if (separator.isNull()) {
             cells.push_back({p});
-        else
+        } else {
             cells.push_back(SplitParagraph(p, separator));
+            separators += qsizetype(cells.back().size()) - 1; // taken out of the text
+        }
         cols = std::max(cols, int(cells.back().size()));
         if (cols > Limits::MaxTableColumns)
             throw WordBasicError(QStringLiteral("Too many columns for a table"));
@@ -425,8 +479,10 @@ void Document::textToTable(QChar separator)
             Cell &cell = table->at(r, c);
             if (c < int(cells[size_t(r)].size()))
                 cell.content = std::move(cells[size_t(r)][size_t(c)]);
-            else
+            else {
                 cell.content.alignment = rowAlign;
+                cell.content.mark = cells[size_t(r)].front().mark;
+            }
         }
     count(qint64(rows) * cols);
 
@@ -435,8 +491,11 @@ void Document::textToTable(QChar separator)
     tb.table = table;
     m_blocks.erase(m_blocks.begin() + first, m_blocks.begin() + last + 1);
     m_blocks.insert(m_blocks.begin() + first, std::move(tb));
-    if (atEnd)
+    if (atEnd) {
         m_blocks.emplace_back(); // a document ends with a paragraph
+        m_blocks.back().paragraph.mark = m_typing;
+    }
+    m_chars -= separators;
 
     // Bookmarks in the converted paragraphs move to the table's first cell.
     const int removed = rows - 1;
@@ -450,6 +509,7 @@ void Document::textToTable(QChar separator)
         if (bm.kind == Selection::Cells) // a cell selection never lies in converted text
             bm.tableBlock = bm.tableBlock > last ? bm.tableBlock - removed : bm.tableBlock;
     }
+    recountLastBookmark();
 
     selectCells(first, 0, 0, rows - 1, cols - 1);
 }
@@ -626,6 +686,7 @@ Fragment Document::cut()
     m_blocks.clear();
     m_blocks.emplace_back();
     m_bookmarks.clear();
+    m_lastBookmark = Position{-1, -1, -1, 0};
     m_chars = 0;
     m_sel = Selection{};
     return f;

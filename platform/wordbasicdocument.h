@@ -63,6 +63,7 @@ struct Run {
 
 struct Paragraph {
     std::vector<Run> runs;
+    CharFormat mark; // the format of the paragraph mark
     int alignment = AlignLeft;
     qsizetype chars = 0; // the length of all runs, kept by every change
     QString text() const;
@@ -151,6 +152,7 @@ public:
     const Selection &selection() const { return m_sel; }
     const CharFormat &typingFormat() const { return m_typing; }
     qsizetype characters() const { return m_chars; }
+    const QHash<QString, Selection> &bookmarks() const { return m_bookmarks; } // by lower-case name
 
     // Every operation may add to `work` (characters and cells touched) so the
     // caller can stop a run that would never end.
@@ -189,11 +191,16 @@ private:
     void placeAt(const Position &p);
     void shiftBookmarksAfterSplit(int block, qsizetype at);
     void shiftBookmarksAfterInsert(const Position &at, qsizetype length);
+    // Whether a bookmark may lie after `at`; when none can, nothing is shifted.
+    bool bookmarksAfter(const Position &at) const;
+    void noteBookmark(const Selection &s);
+    void recountLastBookmark();
 
     std::vector<Block> m_blocks;
     Selection m_sel;
     CharFormat m_typing;
     QHash<QString, Selection> m_bookmarks; // by lower-case name
+    Position m_lastBookmark{-1, -1, -1, 0}; // no bookmark lies after it
     qsizetype m_chars = 0;
     qint64 *m_work = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "reports/wordlink.h"
 
+#include "engine/fonts.h"
 #include "engine/helpers.h"
 #include "platform/wordbasic.h"
 
@@ -30,6 +31,8 @@ std::unique_ptr<WordConversation> Connect()
 {
     if (Server.connect)
         return Server.connect();
+    // The cut measures its texts in the fonts the program shows those faces in.
+    wordbasic::WordBasicServer().SetFontFamilyResolver(&SubstituteFontFamily);
     return std::make_unique<InterpreterConversation>();
 }
 

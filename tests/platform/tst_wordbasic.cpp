@@ -327,6 +327,218 @@ private slots:
         QCOMPARE(in.LastError().isEmpty(), runs);
     }
 
+    void workGrowsLinearlyWithTheMacro_data()
+    {
+        // Each macro is built for n and for 2n; the work the interpreter
+        // reports for the larger one must stay about twice that of the
+        // smaller one (a quadratic path makes it four times).
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("many options in one statement") << "options";
+        QTest::newRow("many bookmarks before the typing") << "bookmarks";
+        QTest::newRow("a bookmark after every piece typed") << "bookmarks between";
+        QTest::newRow("many fonts in the cut") << "fonts";
+        QTest::newRow("many fonts in table cells") << "table fonts";
+    }
+    void workGrowsLinearlyWithTheMacro()
+    {
+        QFETCH(QString, kind);
+        auto macro = [&](int n) {
+            QString m = QStringLiteral("[FileNew]");
+            if (kind == "options") {
+                m += QStringLiteral("[FormatParagraph ");
+                for (int i = 0; i < n; ++i)
+                    m += QStringLiteral(".Opt%1=1, ").arg(i);
+                m += QStringLiteral(".Alignment=1]");
+            } else if (kind == "bookmarks") {
+                for (int i = 0; i < n; ++i)
+                    m += QStringLiteral("[EditBookMark .Name=\"b%1\", .Add]").arg(i);
+                m += QStringLiteral("[Insert \"x\tx\r\n\"]").repeated(n);
+            } else if (kind == "bookmarks between") {
+                for (int i = 0; i < n; ++i)
+                    m += QStringLiteral("[Insert \"ab\r\ncd\"][EditBookMark .Name=\"b%1\", .Add]").arg(i);
+            } else if (kind == "fonts") {
+                for (int i = 0; i < n; ++i)
+                    m += QStringLiteral("[Font \"Face %1\", 10][Insert \"x\"]").arg(i);
+                m += QStringLiteral("[EditSelectAll][EditCut]");
+            } else {
+                m += QStringLiteral("[EditBookMark .Name=\"t\", .Add]");
+                for (int i = 0; i < n; ++i)
+                    m += QStringLiteral("[Font \"Face %1\", 10][Insert \"x%1\t%1\r\n\"]").arg(i);
+                m += QStringLiteral("[EditBookMark .Name=\"t\", .Goto][EndOfDocument 1][TextToTable]"
+                                    "[TableAutoFormat .AutoFit=1][EditSelectAll][EditCut]");
+            }
+            return m;
+        };
+        auto work = [&](int n) {
+            Interpreter in;
+            in.SetUseSystemClipboard(false);
+            in.Execute(macro(n));
+            // Linear work stays far within the budget.
+            if (in.LastWork() > Interpreter::WorkBudget)
+                qWarning() << in.LastError();
+            return std::min(in.LastWork(), Interpreter::WorkBudget + 1);
+        };
+        const qint64 single = work(3000), twice = work(6000);
+        QVERIFY(single > 3000);
+        QVERIFY2(twice <= Interpreter::WorkBudget, qPrintable(QStringLiteral("stopped by the budget")));
+        QVERIFY2(twice <= single * 9 / 4, qPrintable(QStringLiteral("%1 then %2").arg(single).arg(twice)));
+    }
+
+    void documentStaysConsistent_data()
+    {
+        QTest::addColumn<QString>("macro");
+        QTest::newRow("tabs taken out by the table")
+            << "[FileNew][Insert \"head\"][Insert \"\r\n\"][EditBookMark .Name=\"t\", .Add]"
+               "[Insert \"a\tbb\tccc\r\n\t\t\r\nd\te\r\n\"][EditBookMark .Name=\"end\", .Add]"
+               "[EditBookMark .Name=\"t\", .Goto][EndOfDocument 1][TextToTable .ConvertFrom=1]"
+               "[StartOfRow][Insert \"new\"][EditBookMark .Name=\"end\", .Goto][Insert \"tail\"]";
+        QTest::newRow("commas taken out by the table")
+            << "[FileNew][EditBookMark .Name=\"t\", .Add][Insert \"a,b,,c\r\n\"]"
+               "[EditBookMark .Name=\"t\", .Goto][EndOfDocument 1][TextToTable .ConvertFrom=2]";
+        QTest::newRow("a cell typed over shorter than before")
+            << "[FileNew][EditBookMark .Name=\"t\", .Add][Insert \"a\tb\r\n\"]"
+               "[EditBookMark .Name=\"t\", .Goto][EndOfDocument 1][TextToTable]"
+               "[StartOfRow][NextCell][Insert \"a long text\"][EditBookMark .Name=\"in cell\", .Add]"
+               "[EditBookMark .Name=\"in cell too\", .Add][StartOfRow][NextCell][Insert \"x\"]"
+               "[EditBookMark .Name=\"in cell\", .Goto][Insert \"yz\"][EditBookMark .Name=\"in cell too\", .Goto]"
+               "[StartOfRow][NextCell][Insert \"\"][EditBookMark .Name=\"in cell\", .Goto][Insert \"q\"]";
+        QTest::newRow("rows added past the end and typed into")
+            << "[FileNew][EditBookMark .Name=\"t\", .Add][Insert \"a\tb\r\n\"]"
+               "[EditBookMark .Name=\"t\", .Goto][EndOfDocument 1][TextToTable]"
+               "[StartOfRow][NextCell][NextCell][Insert \"c\"][NextCell][Insert \"dd\"]"
+               "[EditSelectAll][FormatFont .Bold=1][EditCut][Insert \"again\"]";
+    }
+    void documentStaysConsistent()
+    {
+        // Statement by statement: the character count is the sum of every
+        // paragraph's length and every bookmark lies inside its paragraph.
+        QFETCH(QString, macro);
+        std::vector<Statement> statements;
+        QString error;
+        QVERIFY2(ParseMacro(macro, statements, error), qPrintable(error));
+        Interpreter in;
+        in.SetUseSystemClipboard(false);
+        const QStringList pieces = macro.split(u']', Qt::SkipEmptyParts);
+        for (const QString &piece : pieces) {
+            const QString statement = piece + u']';
+            QVERIFY2(in.Execute(statement), qPrintable(statement + ": " + in.LastError()));
+            const Document &doc = *in.ActiveDocument();
+            qsizetype chars = 0;
+            for (const Block &b : doc.blocks()) {
+                if (b.isTable())
+                    for (const Cell &c : b.table->cells)
+                        chars += c.content.text().size();
+                else
+                    chars += b.paragraph.text().size();
+            }
+            QVERIFY2(doc.characters() == chars,
+                     qPrintable(QStringLiteral("%1: %2 counted, %3 there").arg(statement).arg(doc.characters()).arg(chars)));
+            for (auto it = doc.bookmarks().cbegin(); it != doc.bookmarks().cend(); ++it) {
+                const Selection &s = it.value();
+                if (s.kind != Selection::Text)
+                    continue;
+                for (const Position &p : {s.anchor, s.active}) {
+                    QVERIFY(p.block >= 0 && p.block < int(doc.blocks().size()));
+                    const Block &b = doc.blocks()[size_t(p.block)];
+                    QCOMPARE(p.inTable(), b.isTable());
+                    const Paragraph &para = b.isTable() ? b.table->at(p.row, p.col).content : b.paragraph;
+                    QVERIFY2(p.offset >= 0 && p.offset <= para.length(),
+                             qPrintable(QStringLiteral("%1: bookmark %2 at %3 of %4").arg(statement, it.key())
+                                            .arg(p.offset).arg(para.length())));
+                }
+            }
+        }
+    }
+
+    void tableAlignmentReachesEveryFormat_data()
+    {
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<QString>("htmlAlign");
+        QTest::addColumn<QByteArray>("rtfAlign");
+        QTest::newRow("left") << 0 << "" << QByteArray("\\trleft0\n");
+        QTest::newRow("centre") << 1 << " align=\"center\"" << QByteArray("\\trqc");
+        QTest::newRow("right") << 2 << " align=\"right\"" << QByteArray("\\trqr");
+    }
+    void tableAlignmentReachesEveryFormat()
+    {
+        // Word processors place a pasted HTML table by its align attribute;
+        // CSS auto margins they ignore.
+        QFETCH(int, alignment);
+        QFETCH(QString, htmlAlign);
+        QFETCH(QByteArray, rtfAlign);
+        Interpreter in;
+        in.SetUseSystemClipboard(false);
+        QVERIFY(in.Execute(QStringLiteral("[FileNew][EditBookMark .Name=\"t\", .Add][FormatParagraph .Alignment=%1]"
+                                          "[Insert \"a\tb\r\n\"][EditBookMark .Name=\"t\", .Goto][EndOfDocument 1]"
+                                          "[TextToTable][EditSelectAll][EditCut]")
+                               .arg(alignment)));
+        const QString html = in.LastCut().html;
+        const qsizetype table = html.indexOf(QStringLiteral("<table"));
+        QVERIFY(table >= 0);
+        const QString tag = html.mid(table, html.indexOf(u'>', table) - table + 1);
+        if (htmlAlign.isEmpty())
+            QVERIFY2(!tag.contains(QStringLiteral("align=")), qPrintable(tag));
+        else
+            QVERIFY2(tag.contains(htmlAlign), qPrintable(tag));
+        QVERIFY(in.LastCut().rtf.contains(rtfAlign));
+    }
+
+    void emptyParagraphsCarryTheirFont()
+    {
+        // The paragraphs ended before any text was typed into them keep the
+        // font set while the insertion point stood in them; so the gap they
+        // make has the size of that font, not the reader's default size.
+        Interpreter in;
+        in.SetUseSystemClipboard(false);
+        QVERIFY(in.Execute("[FileNew][Insert \"\r\n\"][Font \"Arial\", 16][Insert \"\r\n\"][Font \"Arial\", 16]"
+                           "[Insert \"\r\n\"][Font \"Arial\", 16][Insert \"text\"][Insert \"\r\n\"][Font \"Arial\", 16]"
+                           "[EditSelectAll][FormatFont .Bold=1][EditCut]"));
+        const QString html = in.LastCut().html;
+        // Five paragraphs: the new document's own (its default font), two
+        // empty ones at 16 points, the text and the closing one at 16 points.
+        QCOMPARE(html.count(QStringLiteral("<p ")), 5);
+        QCOMPARE(html.count(QStringLiteral("font-family:'Arial';font-size:16pt;font-weight:bold\">&nbsp;")), 3);
+        QCOMPARE(html.count(QStringLiteral("font-family:'Times New Roman';font-size:10pt;font-weight:bold\">&nbsp;")), 1);
+        const QByteArray rtf = in.LastCut().rtf;
+        QCOMPARE(rtf.count("\\fs32\\b \\par"), 4);
+        QCOMPARE(rtf.count("\\fs20\\b \\par"), 1);
+    }
+
+    void hugeCellsKeepTheirWidthsInRange_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("points");
+        QTest::newRow("131072 characters at 1638 points") << 131072 << 1638;
+        QTest::newRow("a million characters at 1000 points") << 1000000 << 1000;
+        QTest::newRow("two cells past the int range") << 70000 << 1638;
+    }
+    void hugeCellsKeepTheirWidthsInRange()
+    {
+        QFETCH(int, length);
+        QFETCH(int, points);
+        Interpreter in;
+        in.SetUseSystemClipboard(false);
+        const QString text(length, u'W');
+        QVERIFY2(in.Execute(QStringLiteral("[FileNew][EditBookMark .Name=\"t\", .Add][Font \"Arial\", %1]"
+                                           "[Insert \"%2\t%2\t1\r\n\"][EditBookMark .Name=\"t\", .Goto][EndOfDocument 1]"
+                                           "[TextToTable][TableAutoFormat .AutoFit=1]")
+                                .arg(points)
+                                .arg(text)),
+                 qPrintable(in.LastError()));
+        const Table &t = OnlyTable(*in.ActiveDocument());
+        const Run &run = t.at(0, 0).content.runs.front();
+        const qint64 width = RunTwips(run);
+        QVERIFY(width > 0 && width <= MaxTwips);
+        qint64 x = 0;
+        for (int w : ColumnTwips(t)) {
+            QVERIFY(w > 0);
+            x += w;
+        }
+        QVERIFY(x > 0 && x < std::numeric_limits<int>::max());
+        QVERIFY(in.Execute("[EditSelectAll][EditCut]"));
+        QVERIFY(!in.LastCut().rtf.contains("\\cellx-"));
+    }
+
     void randomInputNeverCrashes()
     {
         // Pieces of real statements and stray characters, shuffled.

@@ -2,8 +2,10 @@
 // interpreter builds from them.
 #include "platform/wordbasic.h"
 #include "controls/chemtext.h"
+#include "platform/wordbasicformats.h"
 #include "reports/wordexport.h"
 
+#include <QFontMetricsF>
 #include <QtTest>
 
 using namespace vx;
@@ -53,6 +55,40 @@ const wordbasic::Table &TableOf(const Interpreter &in)
         if (b.isTable())
             return *b.table;
     throw std::runtime_error("no table");
+}
+
+// How wide a text is set in the font of a run, in twips: the font as the
+// program shows that face, one pixel to a twip.
+double TextTwips(const QString &text, const CharFormat &f)
+{
+    QFont font(SubstituteFontFamily(f.fontName));
+    font.setPixelSize(f.subscript ? f.halfPoints * 10 * 2 / 3 : f.halfPoints * 10);
+    font.setBold(f.bold);
+    font.setItalic(f.italic);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return QFontMetricsF(font).horizontalAdvance(text);
+}
+
+double CellTwips(const Paragraph &p)
+{
+    double w = 0;
+    for (const wordbasic::Run &r : p.runs)
+        w += TextTwips(r.text, r.format);
+    return w;
+}
+
+// The lines a word processor sets a one-run text in at a width: as many
+// words on a line as fit.
+QStringList LinesAt(const QString &text, const CharFormat &f, double width)
+{
+    QStringList lines;
+    for (const QString &word : text.split(u' ')) {
+        if (!lines.isEmpty() && TextTwips(lines.back() + u' ' + word, f) <= width)
+            lines.back() += u' ' + word;
+        else
+            lines << word;
+    }
+    return lines;
 }
 
 } // namespace
@@ -362,6 +398,115 @@ private slots:
             QCOMPARE(t.at(r, 4).content.text(), QStringLiteral("   "));
         }
         QVERIFY(in->Execute(commands.last()));
+    }
+
+    void tableFitsItsTextsAndThePage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("longNames");
+        QTest::addColumn<bool>("plus");
+        // Headings as printed while the page has room for them: at the usual
+        // sizes; larger, they give way too.
+        QTest::addColumn<bool>("asPrinted");
+        for (int language : {1, 2})
+            for (int size : {10, 12, 16})
+                for (bool longNames : {false, true})
+                    for (bool plus : {false, true})
+                        QTest::addRow("%s %dpt%s%s", language == 1 ? "ru" : "en", size,
+                                      longNames ? " long names" : "", plus ? " dish" : "")
+                            << language << size << longNames << plus << (size == 10 || (size == 12 && !plus));
+    }
+    void tableFitsItsTextsAndThePage()
+    {
+        // Fitted to its contents: no number breaks, a heading over numbers
+        // breaks only between its two lines of the printed sheet, the
+        // compound heading stays on one line, and the whole table stays
+        // within the text width of the page; only long names wrap.
+        QFETCH(int, language);
+        QFETCH(int, size);
+        QFETCH(bool, longNames);
+        QFETCH(bool, plus);
+        QFETCH(bool, asPrinted);
+        std::vector<SheetRow> rows = {
+            {1, "2", "KMnO4", "3406.2410000001", 158.0339},
+            {2, "16", "HCl", "1845.6", 36.4609},
+            {9, "5", "Cl2", "12345678.901234", 70.906},
+            {10, "8", "H2O", "0.000000123456", 18.0153},
+        };
+        if (longNames) {
+            rows[0].Compound = "Na3[Co(NO2)6]*H2O";
+            rows[1].Compound = "K4[Fe(CN)6]*3H2O+(NH4)2Fe(SO4)2*6H2O";
+            rows[2].Compound = "CH3CH2CH2CH2CH2CH2CH2CH2CH2CH2CH2CH2CH2CH2CH2CH2COOH";
+            rows[3].Compound = "Сульфат аммония-железа(II) гексагидрат (соль Мора)";
+        }
+        ExportSheet s = Sheet({{ReportOption::NPlus, plus}}, rows, language);
+        s.Font = TFont(QStringLiteral("Arial Cyr"), size, fsBold, clBlack);
+        s.DishWeight = 1234.5;
+        auto in = RunAllButTheCut(WordTableCommands(s));
+        // The closing FormatFont makes the table bold, as the cut will have it.
+        QVERIFY(in->Execute("[EditSelectAll][FormatFont .Bold=1]"));
+        const wordbasic::Table &t = TableOf(*in);
+        const std::vector<int> widths = ColumnTwips(t, &SubstituteFontFamily);
+        QCOMPARE(int(widths.size()), t.cols);
+
+        int total = 0;
+        for (int w : widths)
+            total += w;
+        QVERIFY2(total <= TextWidthTwips, qPrintable(QStringLiteral("%1 twips").arg(total)));
+
+        auto room = [&](int c) { return widths[size_t(c)] - 2 * CellGapTwips; };
+        for (int r = 1; r < t.rows; ++r)
+            for (int c = 0; c < t.cols; ++c) {
+                if (c == 1)
+                    continue;
+                const Paragraph &p = t.at(r, c).content;
+                QVERIFY2(CellTwips(p) <= room(c),
+                         qPrintable(QStringLiteral("\"%1\" in %2 twips").arg(p.text()).arg(room(c))));
+            }
+
+        if (!asPrinted)
+            return;
+        const ReportCaptions &cap = s.Captions;
+        const CharFormat &f = t.at(0, 0).content.runs.front().format;
+        QCOMPARE(LinesAt(t.at(0, 1).content.text(), f, room(1)), QStringList{cap.QRLabel5});
+        const QStringList printed[] = {{cap.QRLabel1, cap.QRLabel2}, {}, {cap.QRLabel6, cap.QRLabel3},
+                                       {cap.QRLabel7, cap.QRLabel8}, {cap.QRL7_d, Fixed5(s.DishWeight)}};
+        for (int c : {0, 2, 3, 4}) {
+            if (c >= t.cols)
+                continue;
+            const QString heading = t.at(0, c).content.text();
+            const QStringList lines = LinesAt(heading, f, room(c));
+            QVERIFY2(lines == QStringList{heading} || lines == printed[c], qPrintable(lines.join(u'|')));
+        }
+    }
+
+    void htmlShowsWhereItsTextsMayBreak()
+    {
+        // A word processor lays a pasted HTML table out itself: the widths
+        // go as attributes, headings carry no-break spaces but where they
+        // break here, and only a name too long for its column may break.
+        ExportSheet s = Sheet({}, {{1, "2", "CH3CH2CH2CH2CH2CH2CH2CH2CH2CH2CH2CH2CH2CH2CH2CH2CH2COOH", "3406.2410000001", 1},
+                                   {9, "1", "H2O", "18", 18.0}}, 1);
+        s.Font = TFont(QStringLiteral("Arial Cyr"), 10, fsBold, clBlack);
+        auto in = RunAllButTheCut(WordTableCommands(s));
+        QVERIFY(in->Execute("[EditSelectAll][FormatFont .Bold=1][EditCut]"));
+        const QString html = in->LastCut().html;
+        QVERIFY(html.contains(QStringLiteral("cellpadding=\"7\" cellspacing=\"0\"")));
+        QVERIFY(!html.contains(QStringLiteral("padding:0 5.4pt")));
+        QVERIFY(html.contains(QStringLiteral("Химическое\u00A0соединение")));
+        QVERIFY(html.contains(QStringLiteral("Коэффициент в\u00A0уравнении")));
+        QVERIFY(html.contains(QStringLiteral("Молярная масса")));
+        QVERIFY(html.contains(QStringLiteral("3406.2410000001")));
+        QVERIFY(html.contains(QStringLiteral("\u200BC\u200BH")));
+        QVERIFY(html.contains(QStringLiteral(">H</span>")));
+        QCOMPARE(in->LastCut().plain.count(QChar(0x200B)), 0);
+        static const QRegularExpression widths(QStringLiteral("<td [^>]*width=\"(\\d+)\">"));
+        int total = 0, cells = 0;
+        for (auto it = widths.globalMatch(html); it.hasNext() && cells < 4; ++cells)
+            total += it.next().captured(1).toInt();
+        QCOMPARE(cells, 4);
+        QVERIFY(total > 0 && total <= TextWidthTwips / 15 + 1);
     }
 
     void messages()
