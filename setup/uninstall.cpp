@@ -48,7 +48,7 @@ bool IsInsideFolder(const QString &folder, const QString &relative)
     return parent == base || parent.startsWith(base + QLatin1Char('/'));
 }
 
-void Uninstall(const QString &folder)
+bool Uninstall(const QString &folder)
 {
     const QString logPath = folder + QLatin1String(UninstallLogName);
     UninstallLog log;
@@ -56,14 +56,14 @@ void Uninstall(const QString &folder)
     case UninstallLog::ReadResult::Ok: break;
     case UninstallLog::ReadResult::Missing:
         ShowMessage(QStringLiteral("File UNINSTAL.LOG not found - uninstallaton aborted."));
-        return;
+        return false;
     case UninstallLog::ReadResult::Unreadable:
         ShowMessage(QStringLiteral("File UNINSTAL.LOG cannot be read - uninstallation aborted."));
-        return;
+        return false;
     case UninstallLog::ReadResult::Foreign:
         ShowMessage(QStringLiteral("File UNINSTAL.LOG was not written by ") + AppTitle
                     + QStringLiteral(" - uninstallation aborted."));
-        return;
+        return false;
     }
 
     for (const QString &entry : log.Entries)
@@ -97,6 +97,7 @@ void Uninstall(const QString &folder)
     for (const QString &dir : dirs)
         QDir(folder).rmdir(dir);  // only when empty
     QDir().rmdir(QDir::cleanPath(folder));  // only when empty
+    return true;
 }
 
 } // namespace setupvx

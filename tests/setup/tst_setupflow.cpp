@@ -14,12 +14,14 @@ using namespace setuptest;
 
 namespace {
 
-// Runs the setup program as started from `program` with `args`.
-void runSetup(const QString &program, const QStringList &args = {})
+// Runs the setup program as started from `program` with `args`; the status
+// it ends with.
+int runSetup(const QString &program, const QStringList &args = {})
 {
     TFormMain form(QStringList{program} + args);
     form.Timer1->stop();
     form.Timer1Timer();
+    return form.ExitStatus();
 }
 
 // The string escapes of a desktop entry value, undone.
@@ -141,7 +143,7 @@ private slots:
         const QString target = fx.installTo(folder);
         QDir::setCurrent(fx.root.path());  // not the distribution folder
 
-        runSetup(fx.disk + QStringLiteral("setup_vx"));
+        QCOMPARE(runSetup(fx.disk + QStringLiteral("setup_vx")), 0);
 
         QCOMPARE(driver.seen, QStringList({"FormLic", "FormCopy", "FormDDE"}));
         QCOMPARE(filesBelow(target), allTargets());
@@ -183,7 +185,7 @@ private slots:
         // And out again, from the installed copy.
         fx.messages.clear();
         fx.on(QStringLiteral("Are you sure"), mbYes);
-        runSetup(target + QStringLiteral("setup_vx"), {QStringLiteral("UNINSTALL")});
+        QCOMPARE(runSetup(target + QStringLiteral("setup_vx"), {QStringLiteral("UNINSTALL")}), 0);
         QCOMPARE(fx.texts(), QStringList{"Are you sure to remove Vobrenix?"});
         QVERIFY(!QFileInfo::exists(target));
         QCOMPARE(menuFiles(fx), QStringList());
@@ -269,8 +271,9 @@ private slots:
             return MsgResult(mbRetry);
         });
 
-        runSetup(fx.disk + QStringLiteral("setup_vx"));
+        const int status = runSetup(fx.disk + QStringLiteral("setup_vx"));
 
+        QCOMPARE(status, retry ? 0 : 1);
         QCOMPARE(fx.count(QStringLiteral("File transfer ERROR")), 1);
         QCOMPARE(fx.messages[1].kind, MsgKind::Error);
         QCOMPARE(fx.messages[1].buttons, mbAbort | mbRetry);
@@ -309,8 +312,9 @@ private slots:
         writeFile(fx.disk + "our.db_", sourceBytes(5).left(1000));  // cut short
         fx.on(QStringLiteral("File transfer ERROR"), mbAbort);
 
-        runSetup(fx.disk + QStringLiteral("setup_vx"));
+        const int status = runSetup(fx.disk + QStringLiteral("setup_vx"));
 
+        QCOMPARE(status, goodCopyInDisk0 ? 0 : 1);
         QCOMPARE(fx.count(QStringLiteral("File transfer ERROR")), goodCopyInDisk0 ? 0 : 1);
         QCOMPARE(QFileInfo::exists(target + "OUR.DB"), goodCopyInDisk0);
         if (goodCopyInDisk0)
@@ -353,7 +357,7 @@ private slots:
             return file.write(data, size);
         });
 
-        runSetup(fx.disk + QStringLiteral("setup_vx"));
+        QCOMPARE(runSetup(fx.disk + QStringLiteral("setup_vx")), 1);
 
         QCOMPARE(errors, 3);
         QCOMPARE(fx.texts().last(), QStringLiteral("Vobrenix NOT installed"));
@@ -394,16 +398,19 @@ private slots:
         QTest::addColumn<QString>("licenseAt");  // "disk", "current" or "none"
         QTest::addColumn<bool>("accept");
         QTest::addColumn<bool>("installed");
-        QTest::newRow("from the distribution folder") << "disk" << true << true;
-        QTest::newRow("only in the current folder") << "current" << true << true;
-        QTest::newRow("nowhere") << "none" << true << false;
-        QTest::newRow("cancelled") << "disk" << false << false;
+        QTest::addColumn<bool>("complete");  // the copy took every file
+        QTest::newRow("from the distribution folder") << "disk" << true << true << true;
+        // The distribution lacks the file the copy installs as well.
+        QTest::newRow("only in the current folder") << "current" << true << true << false;
+        QTest::newRow("nowhere") << "none" << true << false << false;
+        QTest::newRow("cancelled") << "disk" << false << false << false;
     }
     void agreement()
     {
         QFETCH(QString, licenseAt);
         QFETCH(bool, accept);
         QFETCH(bool, installed);
+        QFETCH(bool, complete);
         Fixture fx;
         WindowDriver driver;
         driver.acceptAgreement = accept;
@@ -416,8 +423,10 @@ private slots:
         if (licenseAt == QLatin1String("current"))
             writeFile(current + "/license.txt", "the agreement");
 
-        runSetup(fx.disk + QStringLiteral("setup_vx"));
+        const int status = runSetup(fx.disk + QStringLiteral("setup_vx"));
 
+        QCOMPARE(status, complete ? 0 : 1);
+        QCOMPARE(fx.texts().contains("Vobrenix NOT installed"), !complete);
         QCOMPARE(QFileInfo::exists(target + "vobrenix"), installed);
         if (!installed) {
             QCOMPARE(fx.texts().last(), QStringLiteral("Vobrenix NOT installed"));
@@ -462,7 +471,7 @@ private slots:
             return fx.messages.back().text.contains("declined") ? mbNo : mbYes;
         });
 
-        runSetup(fx.disk + QStringLiteral("setup_vx"));
+        QCOMPARE(runSetup(fx.disk + QStringLiteral("setup_vx")), 0);
 
         QCOMPARE(fx.count(QStringLiteral("Invalid selection")), 2);
         QVERIFY(!QFileInfo::exists(declined));
@@ -471,7 +480,7 @@ private slots:
         // Cancelled: nothing is made.
         Fixture again;
         WindowDriver driver2;
-        runSetup(again.disk + QStringLiteral("setup_vx"));
+        QCOMPARE(runSetup(again.disk + QStringLiteral("setup_vx")), 1);
         QCOMPARE(again.texts(), QStringList{"Vobrenix NOT installed"});
     }
 
@@ -487,7 +496,7 @@ private slots:
         if (QFileInfo(target).isWritable())
             target = QStringLiteral("/proc/");
         fx.folders = {target};
-        runSetup(fx.disk + QStringLiteral("setup_vx"));
+        QCOMPARE(runSetup(fx.disk + QStringLiteral("setup_vx")), 1);
         QCOMPARE(fx.texts(), QStringList({"Cannot write into " + target, "Vobrenix NOT installed"}));
         QVERIFY(!driver.seen.contains("FormCopy"));
     }
@@ -639,7 +648,8 @@ private slots:
         fx.messages.clear();
         fx.on(QStringLiteral("Are you sure"), answer);
 
-        runSetup(target + QStringLiteral("setup_vx"), {argument});
+        // Nothing removed, so the run did not do what it was started for.
+        QCOMPARE(runSetup(target + QStringLiteral("setup_vx"), {argument}), 1);
 
         QStringList expected{"Are you sure to remove Vobrenix?"};
         if (!message.isEmpty())
@@ -654,7 +664,7 @@ private slots:
     {
         Fixture fx;
         WindowDriver driver;
-        runSetup(fx.disk + QStringLiteral("setup_vx"), {QStringLiteral("uninstall")});
+        QCOMPARE(runSetup(fx.disk + QStringLiteral("setup_vx"), {QStringLiteral("uninstall")}), 1);
         QVERIFY(driver.seen.contains("FormLic"));
         QCOMPARE(fx.texts(), QStringList{"Vobrenix NOT installed"});
     }
