@@ -172,16 +172,12 @@ bool WriteGroupToLog(const QString &name)
 
 bool StartLog()
 {
+    // Installing again into the same folder: what an earlier install made is
+    // still ours to remove, even where this one stops before reaching it.
     UninstallLog log;
-    // Installing again into the same folder: the menu files and folders an
-    // earlier install made there are still ours to remove.
-    UninstallLog earlier;
-    if (UninstallLog::Read(CurrentLogPath(), earlier) == UninstallLog::ReadResult::Ok) {
-        log.Dirs = earlier.Dirs;
-        log.Entries = earlier.Entries;
-        log.Directory = earlier.Directory;
-        log.Menu = earlier.Menu;
-    }
+    if (UninstallLog::Read(CurrentLogPath(), log) != UninstallLog::ReadResult::Ok)
+        log = UninstallLog{};
+    log.Group.clear();
     CurrentLog() = log;
     return SaveCurrentLog();
 }

@@ -695,6 +695,51 @@ private slots:
         QVERIFY(!QFileInfo::exists(target + QLatin1String(UninstallLogName)));
     }
 
+    // Setup run again into the installed folder, one file failing and the
+    // copy aborted: the log still names everything the installs made there,
+    // so the removal leaves nothing of them but the tables the user kept.
+    void abortedReinstall_data()
+    {
+        QTest::addColumn<int>("answer");        // to the compound database question
+        QTest::addColumn<QStringList>("kept");  // what the removal leaves
+        QTest::newRow("tables replaced") << int(mbYes) << QStringList();
+        QTest::newRow("tables kept") << int(mbNo) << QStringList({"CONFIG.DB", "MENDELEV.DB", "OUR.DB"});
+    }
+    void abortedReinstall()
+    {
+        QFETCH(int, answer);
+        QFETCH(QStringList, kept);
+        Fixture fx;
+        WindowDriver driver;
+        const QString target = fx.installTo(QStringLiteral("chem"));
+        QCOMPARE(runSetup(fx.disk + QStringLiteral("setup_vx")), 0);
+
+        fx.folders = {target};
+        fx.on(QStringLiteral("already exists"), answer);
+        fx.on(QStringLiteral("File transfer ERROR"), mbAbort);
+        QVERIFY(QFile::remove(fx.disk + QStringLiteral("read_me.eng")));
+        QCOMPARE(runSetup(fx.disk + QStringLiteral("setup_vx")), 1);
+        QCOMPARE(fx.texts().last(), QStringLiteral("Vobrenix NOT installed"));
+
+        const UninstallLog log = readLog(target);
+        QStringList logged = log.Files;
+        logged << QLatin1String(UninstallLogName);
+        logged.sort();
+        QStringList ours = allTargets();
+        for (const QString &k : kept)
+            ours.removeAll(k);
+        QCOMPARE(logged, ours);
+        QCOMPARE(log.Entries.size(), 3);
+
+        fx.messages.clear();
+        fx.on(QStringLiteral("Are you sure"), mbYes);
+        QCOMPARE(runSetup(target + QStringLiteral("setup_vx"), {QStringLiteral("UNINSTALL")}), 0);
+        QCOMPARE(fx.texts(), QStringList{"Are you sure to remove Vobrenix?"});
+        QCOMPARE(filesBelow(target), kept);
+        QCOMPARE(QFileInfo::exists(target), !kept.isEmpty());
+        QCOMPARE(menuFiles(fx), QStringList());
+    }
+
     // An error where no step expects one ends in a message and the end.
     void unexpectedError()
     {
