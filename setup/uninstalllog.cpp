@@ -113,6 +113,7 @@ UninstallLog::ReadResult UninstallLog::Read(const QString &path, UninstallLog &l
     log.Dirs = readList(keys, QStringLiteral("DIR"));
     log.Files = readList(keys, QStringLiteral("FILE"));
     log.Entries = readList(keys, QStringLiteral("ENTRY"));
+    log.MenuDirs = readList(keys, QStringLiteral("MENUDIR"));
     return ReadResult::Ok;
 }
 
@@ -128,6 +129,7 @@ bool UninstallLog::Write(const QString &path) const
     if (!Menu.isEmpty())
         text += QStringLiteral("MENU=") + EscapeLogValue(Menu) + QLatin1Char('\n');
     writeList(text, QStringLiteral("ENTRY"), Entries);
+    writeList(text, QStringLiteral("MENUDIR"), MenuDirs);
 
     QSaveFile file(path);
     file.setDirectWriteFallback(false);

@@ -7,6 +7,8 @@
 #include "setup/uninstall.h"
 #include "setup/uninstalllog.h"
 
+#include <QRegularExpression>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 using namespace setupvx;
@@ -113,6 +115,78 @@ QStringList allTargets()
     out << QLatin1String(UninstallLogName);
     out.sort();
     return out;
+}
+
+// What a merged menu file says of the group it puts its entries in.
+struct MenuGroup {
+    QString name;             // the menus of one <Name> make one group
+    QStringList directories;  // its .directory files, the last one found wins
+};
+
+MenuGroup menuGroupOf(const QString &folder)
+{
+    MenuGroup group;
+    QFile file(MergedMenusFolder() + QLatin1Char('/') + MenuFileStem(folder) + QStringLiteral(".menu"));
+    if (!file.open(QIODevice::ReadOnly))
+        return group;
+    QXmlStreamReader xml(&file);
+    int depth = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("Menu"))
+            ++depth;
+        else if (xml.isEndElement() && xml.name() == QLatin1String("Menu"))
+            --depth;
+        else if (xml.isStartElement() && depth == 2 && xml.name() == QLatin1String("Name"))
+            group.name = xml.readElementText();
+        else if (xml.isStartElement() && depth == 2 && xml.name() == QLatin1String("Directory"))
+            group.directories << xml.readElementText();
+    }
+    return group;
+}
+
+// The title the desktop gives the group of an installation's entries: the
+// Name of the last of its .directory files that is there; empty when none is.
+QString groupTitleOf(const QString &folder)
+{
+    const QStringList directories = menuGroupOf(folder).directories;
+    for (auto it = directories.rbegin(); it != directories.rend(); ++it) {
+        const QString path = DirectoriesFolder() + QLatin1Char('/') + *it;
+        if (QFileInfo::exists(path))
+            return desktopKeys(path).value(QStringLiteral("Name"));
+    }
+    return {};
+}
+
+QString menuFilePath(const Fixture &fx, const QString &name)
+{
+    return name.startsWith(QLatin1String("data/")) ? fx.xdgData + name.mid(4) : fx.xdgConfig + name.mid(6);
+}
+
+// The menu folders that exist, relative to the fixture's root, sorted.
+QStringList menuFolders(const Fixture &fx)
+{
+    QStringList out;
+    const QDir base(fx.root.path());
+    for (const QString &top : {fx.xdgData, fx.xdgConfig}) {
+        if (!QFileInfo(top).isDir())
+            continue;
+        out << base.relativeFilePath(top);
+        QDirIterator it(top, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            out << base.relativeFilePath(it.next());
+    }
+    out.sort();
+    return out;
+}
+
+// Copies a folder with everything in it.
+void copyFolder(const QString &from, const QString &to)
+{
+    for (const QString &f : filesBelow(from)) {
+        QDir().mkpath(QFileInfo(to + f).path());
+        QVERIFY2(QFile::copy(from + f, to + f), qPrintable(f));
+    }
 }
 
 } // namespace
@@ -695,6 +769,52 @@ private slots:
         QVERIFY(!QFileInfo::exists(target + QLatin1String(UninstallLogName)));
     }
 
+    // Removing an installation removes its own menu files only, whatever its
+    // log names: the entries of an installation in another folder stay.
+    void otherInstallationsMenu_data()
+    {
+        QTest::addColumn<bool>("copiedFolder");
+        QTest::newRow("a copy of the other installation's folder") << true;
+        QTest::newRow("a log naming the other installation's files") << false;
+    }
+    void otherInstallationsMenu()
+    {
+        QFETCH(bool, copiedFolder);
+        Fixture fx;
+        WindowDriver driver;
+        driver.group = QStringLiteral("Other tools");
+        const QString other = fx.installTo(QStringLiteral("other"));
+        QCOMPARE(runSetup(fx.disk + QStringLiteral("setup_vx")), 0);
+        const QStringList others = menuFiles(fx);
+        QCOMPARE(others.size(), 5);
+        QMap<QString, QByteArray> contents;
+        for (const QString &f : others)
+            contents[f] = readAll(menuFilePath(fx, f));
+
+        const QString target = fx.target(QStringLiteral("chem"));
+        if (copiedFolder) {
+            copyFolder(other, target);
+        } else {
+            driver.group = QString();  // no menu of its own
+            fx.installTo(QStringLiteral("chem"));
+            QCOMPARE(runSetup(fx.disk + QStringLiteral("setup_vx")), 0);
+            const UninstallLog theirs = readLog(other);
+            UninstallLog log = readLog(target);
+            log.Entries = theirs.Entries;
+            log.Directory = theirs.Directory;
+            log.Menu = theirs.Menu;
+            QVERIFY(log.Write(target + QLatin1String(UninstallLogName)));
+        }
+        fx.on(QStringLiteral("Are you sure"), mbYes);
+        QCOMPARE(runSetup(target + QStringLiteral("setup_vx"), {QStringLiteral("UNINSTALL")}), 0);
+
+        QVERIFY(!QFileInfo::exists(target));
+        QCOMPARE(menuFiles(fx), others);
+        for (const QString &f : others)
+            QCOMPARE(readAll(menuFilePath(fx, f)), contents[f]);
+        QCOMPARE(filesBelow(other), allTargets());
+    }
+
     // Setup run again into the installed folder, one file failing and the
     // copy aborted: the log still names everything the installs made there,
     // so the removal leaves nothing of them but the tables the user kept.
@@ -738,6 +858,124 @@ private slots:
         QCOMPARE(filesBelow(target), kept);
         QCOMPARE(QFileInfo::exists(target), !kept.isEmpty());
         QCOMPARE(menuFiles(fx), QStringList());
+        QCOMPARE(menuFolders(fx), QStringList());
+    }
+
+    // Two installations that put their entries into one group: the group
+    // keeps its title while either still has entries in it.
+    void twoInstallsOneGroup_data()
+    {
+        QTest::addColumn<bool>("firstRemovedFirst");
+        QTest::addColumn<bool>("joinedTheFirstsFile");  // as installs made before did
+        QTest::newRow("first removed first") << true << false;
+        QTest::newRow("second removed first") << false << false;
+        QTest::newRow("first removed first, its file shared") << true << true;
+    }
+    void twoInstallsOneGroup()
+    {
+        QFETCH(bool, firstRemovedFirst);
+        QFETCH(bool, joinedTheFirstsFile);
+        Fixture fx;
+        WindowDriver driver;
+        driver.group = QStringLiteral("Chemistry");
+        const QString first = fx.installTo(QStringLiteral("first"));
+        QCOMPARE(runSetup(fx.disk + QStringLiteral("setup_vx")), 0);
+        const QString second = fx.installTo(QStringLiteral("second"));
+        QCOMPARE(runSetup(fx.disk + QStringLiteral("setup_vx")), 0);
+
+        // One group: both menus go by one name, each titled by the group.
+        QCOMPARE(menuGroupOf(second).name, menuGroupOf(first).name);
+        QCOMPARE(groupTitleOf(first), QStringLiteral("Chemistry"));
+        QCOMPARE(groupTitleOf(second), QStringLiteral("Chemistry"));
+        QCOMPARE(ExistingGroups(), QStringList{"Chemistry"});
+        if (joinedTheFirstsFile) {
+            // The second's menu shows the first's .directory and no own one.
+            const QString own = MenuFileStem(second) + QStringLiteral(".directory");
+            const QString firsts = MenuFileStem(first) + QStringLiteral(".directory");
+            const QString menu = MergedMenusFolder() + QLatin1Char('/') + MenuFileStem(second) + ".menu";
+            writeFile(menu, readAll(menu).replace(own.toUtf8(), firsts.toUtf8()));
+            QVERIFY(QFile::remove(DirectoriesFolder() + QLatin1Char('/') + own));
+            UninstallLog log = readLog(second);
+            log.Directory.clear();
+            QVERIFY(log.Write(second + QLatin1String(UninstallLogName)));
+            QCOMPARE(groupTitleOf(second), QStringLiteral("Chemistry"));
+        }
+
+        const QString gone = firstRemovedFirst ? first : second;
+        const QString stays = firstRemovedFirst ? second : first;
+        const QString goneMenu = MergedMenusFolder() + QLatin1Char('/') + MenuFileStem(gone) + ".menu";
+        QVERIFY(Uninstall(gone));
+        QVERIFY(!QFileInfo::exists(gone));
+        QVERIFY(!QFileInfo::exists(goneMenu));
+        QCOMPARE(groupTitleOf(stays), QStringLiteral("Chemistry"));
+        QCOMPARE(ExistingGroups(), QStringList{"Chemistry"});
+        QCOMPARE(menuFiles(fx).filter(QStringLiteral(".desktop")).size(), 3);
+
+        QVERIFY(Uninstall(stays));
+        QVERIFY(!QFileInfo::exists(stays));
+        QCOMPARE(menuFiles(fx).filter(QRegularExpression(QStringLiteral("\\.(desktop|menu)$"))), QStringList());
+        if (!joinedTheFirstsFile)
+            QCOMPARE(menuFiles(fx), QStringList());
+    }
+
+    // The menu folders an install made go with it once they are empty;
+    // folders that were there before, or that hold other files, stay.
+    void menuFoldersMade_data()
+    {
+        QTest::addColumn<QStringList>("before");  // folders there before the install
+        QTest::addColumn<QStringList>("added");   // files another program adds meanwhile
+        QTest::addColumn<QStringList>("left");    // folders left after the removal
+        const QStringList all{"xdg-config", "xdg-config/menus", "xdg-config/menus/applications-merged",
+                              "xdg-data", "xdg-data/applications", "xdg-data/desktop-directories"};
+        QTest::newRow("none there") << QStringList() << QStringList() << QStringList();
+        QTest::newRow("all there") << QStringList({"xdg-data/applications", "xdg-data/desktop-directories",
+                                                   "xdg-config/menus/applications-merged"})
+                                   << QStringList() << all;
+        QTest::newRow("the menus folder there") << QStringList{"xdg-config/menus"} << QStringList()
+                                                << QStringList({"xdg-config", "xdg-config/menus"});
+        QTest::newRow("another program's entry") << QStringList() << QStringList{"xdg-data/applications/other.desktop"}
+                                                 << QStringList({"xdg-data", "xdg-data/applications"});
+    }
+    void menuFoldersMade()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, added);
+        QFETCH(QStringList, left);
+        Fixture fx;
+        WindowDriver driver;
+        for (const QString &f : before)
+            QVERIFY(QDir().mkpath(fx.root.path() + QLatin1Char('/') + f));
+        const QString target = fx.installTo(QStringLiteral("chem"));
+        QCOMPARE(runSetup(fx.disk + QStringLiteral("setup_vx")), 0);
+        QCOMPARE(menuFiles(fx).size(), 5);
+        for (const QString &f : added)
+            writeFile(fx.root.path() + QLatin1Char('/') + f, "[Desktop Entry]\n");
+
+        fx.on(QStringLiteral("Are you sure"), mbYes);
+        QCOMPARE(runSetup(target + QStringLiteral("setup_vx"), {QStringLiteral("UNINSTALL")}), 0);
+
+        QCOMPARE(menuFolders(fx), left);
+        QVERIFY(!QFileInfo::exists(target));
+    }
+
+    // A menu that cannot be written (here a file stands where the merged
+    // menus' folder must go): setup goes on without icons, leaving no menu
+    // file and no folder it made for them.
+    void menuThatCannotBeWritten()
+    {
+        Fixture fx;
+        WindowDriver driver;
+        writeFile(fx.xdgConfig + "/menus", "not a folder");
+        const QString target = fx.installTo(QStringLiteral("chem"));
+
+        QCOMPARE(runSetup(fx.disk + QStringLiteral("setup_vx")), 0);
+
+        QCOMPARE(menuFiles(fx), QStringList{"config/menus"});
+        QCOMPARE(menuFolders(fx), QStringList{"xdg-config"});
+        const UninstallLog log = readLog(target);
+        QCOMPARE(log.Entries, QStringList());
+        QCOMPARE(log.MenuDirs, QStringList());
+        QCOMPARE(filesBelow(target), allTargets());
     }
 
     // An error where no step expects one ends in a message and the end.

@@ -135,6 +135,7 @@ private slots:
         log.Dirs = {"help"};
         log.Entries = {"vobrenix-1-program.desktop"};
         log.Menu = "vobrenix-1.menu";
+        log.MenuDirs = {"/home/chemist/.local/share/applications", "/home/chemist/.config/menus"};
         const QString path = fx.root.path() + "/uninstal.log";
         QVERIFY(log.Write(path));
         UninstallLog back;
@@ -144,6 +145,7 @@ private slots:
         QCOMPARE(back.Dirs, log.Dirs);
         QCOMPARE(back.Entries, log.Entries);
         QCOMPARE(back.Menu, log.Menu);
+        QCOMPARE(back.MenuDirs, log.MenuDirs);
         // The group stands on one line of the file.
         QVERIFY(readAll(path).contains("GROUP=a\\\\b\\nc\\r=[x]"));
 
