@@ -11,6 +11,7 @@
 #include "setup/manifest.h"
 #include "setup/uninstalllog.h"
 
+#include <QMessageBox>
 #include <QtTest>
 
 using namespace setupvx;
@@ -428,6 +429,33 @@ private slots:
         grab(dirs, QStringLiteral("setup-engine-folder"));
         TDirChooser chooser(fx.disk, 1);
         grab(chooser, QStringLiteral("setup-folder-chooser"));
+    }
+
+    // A box of a short text is wide enough for its caption and the title
+    // bar's buttons beside it, so the window manager does not cut it.
+    void shortMessageShowsItsCaption()
+    {
+        Fixture fx;
+        SetMessageHook({});
+        int width = 0;
+        int caption = 0;
+        QTimer answer;
+        answer.setInterval(10);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            QFont bold = box->font();
+            bold.setBold(true);
+            caption = QFontMetrics(bold).horizontalAdvance(box->windowTitle());
+            width = box->width();
+            grab(*box, QStringLiteral("setup-message"));
+            box->buttons().first()->click();
+        });
+        answer.start();
+        ShowMessage(QStringLiteral("OK"));
+        QVERIFY(caption > 0);
+        QVERIFY2(width >= caption + 100, qPrintable(QStringLiteral("%1 for %2").arg(width).arg(caption)));
     }
 
     // The chooser's Help button and F1 reach the flow's help hook.
