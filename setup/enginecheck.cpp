@@ -1,5 +1,6 @@
 #include "setup/enginecheck.h"
 
+#include "setup/debversion.h"
 #include "setup/dialoglayout.h"
 #include "setup/dirchooser.h"
 #include "setup/messages.h"
@@ -78,12 +79,17 @@ bool IsBdeInstalled()
 bool FindBdeSetup(const QString &dir, QString &cmd)
 {
     const QDir folder(dir.isEmpty() ? QDir::currentPath() : dir);
-    QStringList packages = folder.entryList({EnginePackage + QStringLiteral("_*.deb")}, QDir::Files | QDir::Readable,
-                                            QDir::Name);
-    if (packages.isEmpty())
+    const QStringList packages = folder.entryList({EnginePackage + QStringLiteral("_*.deb")},
+                                                  QDir::Files | QDir::Readable, QDir::Name);
+    // The newest version; of two files of one version, the last by name.
+    QString newest;
+    for (const QString &p : packages)
+        if (newest.isEmpty()
+            || CompareDebianVersions(DebianFileVersion(p, EnginePackage), DebianFileVersion(newest, EnginePackage)) >= 0)
+            newest = p;
+    if (newest.isEmpty())
         return false;
-    // The newest version sorts last.
-    cmd = QDir::cleanPath(folder.absoluteFilePath(packages.last()));
+    cmd = QDir::cleanPath(folder.absoluteFilePath(newest));
     return true;
 }
 

@@ -152,8 +152,14 @@ void TFormCopy::Timer1Timer()
         }
         }
         QApplication::processEvents();
-        if (!copy)
+        if (!copy) {
+            // Only an existing file is kept: the user's from now on, so the
+            // uninstaller leaves it. Should the log not take it, the next
+            // copy's log fails too and stops the install.
+            if (CurrentLog().Files.removeAll(QLatin1String(file.Target)) > 0)
+                SaveCurrentLog();
             continue;
+        }
         // Installing into the distribution folder: the file is already where
         // it belongs, and copying it onto itself would only put it at risk.
         if (IsSameFile(source, target))

@@ -141,8 +141,12 @@ void TFormMain::runFlow()
     SourceDir = WithTrailingSlash(QFileInfo(program).absolutePath());
 
     if (m_arguments.size() > 1 && m_arguments[1] == QLatin1String("UNINSTALL")) {
-        if (MessageDlg(QStringLiteral("Are you sure to remove Vobrenix?"), MsgKind::Warning, mbYes | mbNo, 0) == mbYes)
-            Uninstall(SourceDir);
+        // Declined or refused, the product stays: not what the run was for.
+        const bool removed =
+            MessageDlg(QStringLiteral("Are you sure to remove Vobrenix?"), MsgKind::Warning, mbYes | mbNo, 0) == mbYes
+            && Uninstall(SourceDir);
+        if (!removed)
+            m_exitStatus = 1;
         return;
     }
     install();
@@ -162,6 +166,7 @@ bool TFormMain::chooseFolder(bool &created)
 
 void TFormMain::notInstalled()
 {
+    m_exitStatus = 1;
     ShowMessage(QStringLiteral("Vobrenix NOT installed"));
 }
 

@@ -26,7 +26,8 @@ public:
 
     void FormCreate();
     void Timer1Timer();
-    // How the flow ended, for the exit status: 0 when it ran its course.
+    // How the flow ended, for the exit status: 0 when it installed or
+    // removed the product, 1 when it did not.
     int ExitStatus() const { return m_exitStatus; }
 
     // The 256 bands from blue at the top to black at the bottom.

@@ -7,6 +7,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -82,22 +83,34 @@ QString directoryName(const QString &path)
     return {};
 }
 
-// The .directory file (plain name) of an existing group of that name.
-QString existingDirectoryOf(const QString &group)
+// The .directory files (plain names) of the existing groups of that name.
+QStringList directoriesOf(const QString &group)
 {
     const QDir dir(DirectoriesFolder());
-    const QStringList files =
-        dir.entryList({QStringLiteral("*") + DirectorySuffix}, QDir::Files, QDir::Name);
-    for (const QString &f : files)
+    QStringList found;
+    for (const QString &f : dir.entryList({QStringLiteral("*") + DirectorySuffix}, QDir::Files, QDir::Name))
         if (directoryName(dir.filePath(f)) == group)
-            return f;
-    return {};
+            found << f;
+    return found;
 }
 
-// The <Name> of a merged menu that shows the given .directory file, so that
-// our entries join that menu instead of making a second one with its title.
-QString menuNameShowing(const QString &directoryFile)
+// Whether a .directory file was made by an install of ours, for this folder
+// or another.
+bool madeByAnInstall(const QString &directoryFile)
 {
+    return directoryFile.startsWith(FilePrefix) && directoryFile.endsWith(DirectorySuffix);
+}
+
+// A menu one level below the top of a merged menu file.
+struct MergedGroup {
+    QString file;             // the .menu file's plain name
+    QString name;             // its <Name>
+    QStringList directories;  // the .directory files it names
+};
+
+QList<MergedGroup> mergedGroups()
+{
+    QList<MergedGroup> groups;
     const QDir dir(MergedMenusFolder());
     for (const QString &f : dir.entryList({QStringLiteral("*") + MenuSuffix}, QDir::Files, QDir::Name)) {
         QFile file(dir.filePath(f));
@@ -105,25 +118,35 @@ QString menuNameShowing(const QString &directoryFile)
             continue;
         QXmlStreamReader xml(&file);
         xml.setNamespaceProcessing(false);
-        QStringList names;      // the <Name> of each open <Menu>
-        QList<bool> shows;      // whether that <Menu> names the directory
+        int depth = 0;  // of the open <Menu> elements
         while (!xml.atEnd() && !xml.hasError()) {
             xml.readNext();
-            if (xml.isStartElement()) {
-                if (xml.name() == QLatin1String("Menu")) {
-                    names << QString();
-                    shows << false;
-                } else if (xml.name() == QLatin1String("Name") && !names.isEmpty()) {
-                    names.last() = xml.readElementText().trimmed();
-                } else if (xml.name() == QLatin1String("Directory") && !shows.isEmpty()) {
-                    shows.last() = xml.readElementText().trimmed() == directoryFile;
-                }
-            } else if (xml.isEndElement() && xml.name() == QLatin1String("Menu") && !names.isEmpty()) {
-                const QString name = names.takeLast();
-                if (shows.takeLast() && !name.isEmpty() && names.size() == 1)
-                    return name;
+            if (xml.isStartElement() && xml.name() == QLatin1String("Menu")) {
+                if (++depth == 2)
+                    groups << MergedGroup{f, {}, {}};
+            } else if (xml.isEndElement() && xml.name() == QLatin1String("Menu")) {
+                --depth;
+            } else if (xml.isStartElement() && depth == 2 && xml.name() == QLatin1String("Name")) {
+                groups.last().name = xml.readElementText().trimmed();
+            } else if (xml.isStartElement() && depth == 2 && xml.name() == QLatin1String("Directory")) {
+                groups.last().directories << xml.readElementText().trimmed();
             }
         }
+    }
+    return groups;
+}
+
+// The <Name> of a merged menu other than `menuFile` that shows one of the
+// .directory files, so that our entries join that menu instead of making a
+// second one with the same title.
+QString menuNameShowing(const QStringList &directoryFiles, const QString &menuFile)
+{
+    for (const MergedGroup &g : mergedGroups()) {
+        if (g.file == menuFile || g.name.isEmpty())
+            continue;
+        for (const QString &d : g.directories)
+            if (directoryFiles.contains(d))
+                return g.name;
     }
     return {};
 }
@@ -266,15 +289,43 @@ QString ExecValue(const QStringList &arguments)
 
 QString MenuFileStem(const QString &targetDir)
 {
-    const QByteArray hash =
-        QCryptographicHash::hash(QDir::cleanPath(targetDir).toUtf8(), QCryptographicHash::Sha1).toHex();
+    const QString clean = QDir::cleanPath(targetDir);
+    const QString canonical = QFileInfo(clean).canonicalFilePath();
+    const QString folder = canonical.isEmpty() ? clean : canonical;
+    const QByteArray hash = QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha1).toHex();
     return FilePrefix + QString::fromLatin1(hash.left(12));
 }
 
-bool IsOwnMenuFileName(const QString &name, const QString &suffix)
+bool IsOwnMenuFileName(const QString &name, const QString &targetDir, const QString &suffix)
 {
-    return name.startsWith(FilePrefix) && name.endsWith(suffix) && name.size() > FilePrefix.size() + suffix.size()
-        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1String(".."));
+    const QString stem = MenuFileStem(targetDir);
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || !name.startsWith(stem)
+        || !name.endsWith(suffix) || name.size() < stem.size() + suffix.size())
+        return false;
+    // The stem, then the suffix or a "-" and the item's name: another
+    // installation's stem never passes for a longer item name.
+    const QString middle = name.mid(stem.size(), name.size() - stem.size() - suffix.size());
+    return middle.isEmpty() || middle.startsWith(QLatin1Char('-'));
+}
+
+bool IsDirectoryShownElsewhere(const QString &directoryFile, const QString &menuFile)
+{
+    for (const MergedGroup &g : mergedGroups())
+        if (g.file != menuFile && g.directories.contains(directoryFile))
+            return true;
+    return false;
+}
+
+bool IsMenuFolder(const QString &folder)
+{
+    const QString clean = QDir::cleanPath(folder);
+    const QString home = QDir::cleanPath(QDir::homePath());
+    if (clean == home || home.startsWith(clean + QLatin1Char('/')) || clean == QLatin1String("/"))
+        return false;
+    for (const QString &menuFolder : {EntriesFolder(), DirectoriesFolder(), MergedMenusFolder()})
+        if (menuFolder == clean || menuFolder.startsWith(clean + QLatin1Char('/')))
+            return true;
+    return false;
 }
 
 bool CreateMenuGroup(const QString &group, const QString &targetDir, UninstallLog &log)
@@ -285,32 +336,46 @@ bool CreateMenuGroup(const QString &group, const QString &targetDir, UninstallLo
     const QString folder = QDir::cleanPath(targetDir);
 
     QStringList written;  // full paths, removed again when a later one fails
-    auto write = [&written](const QString &path, const QByteArray &bytes) {
-        if (!QDir().mkpath(QFileInfo(path).path()) || !writeWhole(path, bytes))
+    QStringList madeFolders;  // the folders that were not there, outermost first
+    auto write = [&](const QString &path, const QByteArray &bytes) {
+        const QString parent = QFileInfo(path).path();
+        QStringList missing;
+        for (QString f = parent; !QFileInfo::exists(f) && f != QFileInfo(f).path(); f = QFileInfo(f).path())
+            missing.prepend(f);
+        const bool made = QDir().mkpath(parent);
+        for (const QString &f : missing)
+            if (QFileInfo(f).isDir())
+                madeFolders << f;
+        if (!made || !writeWhole(path, bytes))
             return false;
         written << path;
         return true;
     };
-    auto undo = [&written]() {
+    auto undo = [&]() {
         for (const QString &path : written)
             QFile::remove(path);
+        for (auto it = madeFolders.rbegin(); it != madeFolders.rend(); ++it)
+            QDir().rmdir(*it);
         return false;
     };
 
-    // A group the user already has is joined; ours (from an install into
-    // this folder before) counts as made by this install.
+    // A group the user already has is joined as it is. One that installs
+    // made (this one before, or another) gets this install's own .directory
+    // beside theirs, and each keeps the group titled while it is there.
     const QString ownDirectory = stem + DirectorySuffix;
-    QString directoryFile = existingDirectoryOf(group);
-    QString menuName;
-    bool makeDirectory = directoryFile.isEmpty() || directoryFile == ownDirectory;
-    if (makeDirectory) {
-        directoryFile = ownDirectory;
-        menuName = stem;
-    } else {
-        menuName = menuNameShowing(directoryFile);
-        if (menuName.isEmpty())
-            menuName = stem;
+    const QString menuFile = stem + MenuSuffix;
+    const QStringList titled = directoriesOf(group);
+    QString directoryFile = ownDirectory;
+    for (const QString &d : titled) {
+        if (!madeByAnInstall(d)) {
+            directoryFile = d;
+            break;
+        }
     }
+    const bool makeDirectory = directoryFile == ownDirectory;
+    QString menuName = menuNameShowing(makeDirectory ? titled : QStringList{directoryFile}, menuFile);
+    if (menuName.isEmpty())
+        menuName = stem;
 
     const QString program = folder + QLatin1Char('/') + QLatin1String(InstallFiles[ProgramRow].Target);
     const QString help = folder + QLatin1Char('/') + QLatin1String(InstallFiles[HelpRow].Target);
@@ -336,7 +401,6 @@ bool CreateMenuGroup(const QString &group, const QString &targetDir, UninstallLo
     }
     if (makeDirectory && !write(DirectoriesFolder() + QLatin1Char('/') + directoryFile, directoryEntry(group)))
         return undo();
-    const QString menuFile = stem + MenuSuffix;
     if (!write(MergedMenusFolder() + QLatin1Char('/') + menuFile, mergedMenu(menuName, directoryFile, entries)))
         return undo();
 
@@ -344,6 +408,9 @@ bool CreateMenuGroup(const QString &group, const QString &targetDir, UninstallLo
     if (makeDirectory)
         log.Directory = directoryFile;  // else an own one from before stays recorded
     log.Menu = menuFile;
+    for (const QString &f : madeFolders)
+        if (!log.MenuDirs.contains(f))
+            log.MenuDirs << f;
     return true;
 }
 

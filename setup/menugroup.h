@@ -28,18 +28,29 @@ QString QuoteExecArgument(const QString &argument);
 // A whole Exec value from its arguments (quoting, then the string escapes).
 QString ExecValue(const QStringList &arguments);
 
-// The plain file names this install uses for its menu files: the same for
-// one installation folder, different for another.
+// The start of the plain file names this install uses for its menu files:
+// the same for one installation folder (whichever link it is reached
+// through), different for another.
 QString MenuFileStem(const QString &targetDir);
 
-// Creates the group (or joins the existing group of that name) with the three
-// items for the installation in targetDir, and records the files made in the
-// log. False when a file cannot be written; what was written is then removed
-// and the log names none of it.
+// Creates the group with the three items for the installation in targetDir,
+// and records the files and folders made in the log. A group of the user's
+// own of that name is joined; a group other installs made gets a .directory
+// of this one as well, so it keeps its title while any of them is there.
+// False when a file cannot be written; what was written is then removed and
+// the log names none of it.
 bool CreateMenuGroup(const QString &group, const QString &targetDir, UninstallLog &log);
 
-// Whether a name read back from a log is one of our menu files of that kind
-// (a plain name with our prefix and the suffix).
-bool IsOwnMenuFileName(const QString &name, const QString &suffix);
+// Whether a name read back from a log is a menu file of that kind made for
+// the installation in targetDir (a plain name with its stem and the suffix).
+bool IsOwnMenuFileName(const QString &name, const QString &targetDir, const QString &suffix);
+
+// Whether a merged menu other than `menuFile` shows the .directory file, as
+// one of an install made before did when it joined a group.
+bool IsDirectoryShownElsewhere(const QString &directoryFile, const QString &menuFile);
+
+// Whether a folder read back from a log is one of the menu folders or a
+// folder holding them (never the home folder or one above it).
+bool IsMenuFolder(const QString &folder);
 
 } // namespace setupvx

@@ -3,11 +3,15 @@
 #include "setup/setupglobals.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QPushButton>
 
 namespace setupvx {
 
 namespace {
+
+// Room beside a window's caption for the title bar's buttons and icon.
+constexpr int CaptionMargin = 120;
 
 MessageHook &hook()
 {
@@ -69,6 +73,15 @@ MsgResult MessageDlg(const QString &text, MsgKind kind, int buttons, int helpCon
             if (b.button == mbAll)
                 pushed->setText(QStringLiteral("&All"));
         }
+    }
+    // A box of a short text is made wide enough for its caption, which the
+    // window manager would cut otherwise.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
+        QFont title = box.font();
+        title.setBold(true);
+        const int captionWidth = QFontMetrics(title).horizontalAdvance(box.windowTitle());
+        grid->addItem(new QSpacerItem(captionWidth + CaptionMargin, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     }
     box.exec();
     const auto pressed = box.standardButton(box.clickedButton());

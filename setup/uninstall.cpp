@@ -16,10 +16,20 @@ namespace setupvx {
 
 namespace {
 
-void removeMenuFile(const QString &folder, const QString &name, const QString &suffix)
+// Removes a menu file of this installation; a name of another one's stays.
+void removeMenuFile(const QString &installation, const QString &menuFolder, const QString &name,
+                    const QString &suffix)
 {
-    if (IsOwnMenuFileName(name, suffix))
-        QFile::remove(folder + QLatin1Char('/') + name);
+    if (IsOwnMenuFileName(name, installation, suffix))
+        QFile::remove(menuFolder + QLatin1Char('/') + name);
+}
+
+// Removes folders, the deepest first, each only when it is empty.
+void removeEmptyFolders(QStringList folders)
+{
+    std::sort(folders.begin(), folders.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
+    for (const QString &f : folders)
+        QDir().rmdir(f);
 }
 
 // Removes a file, never a folder.
@@ -48,7 +58,7 @@ bool IsInsideFolder(const QString &folder, const QString &relative)
     return parent == base || parent.startsWith(base + QLatin1Char('/'));
 }
 
-void Uninstall(const QString &folder)
+bool Uninstall(const QString &folder)
 {
     const QString logPath = folder + QLatin1String(UninstallLogName);
     UninstallLog log;
@@ -56,22 +66,28 @@ void Uninstall(const QString &folder)
     case UninstallLog::ReadResult::Ok: break;
     case UninstallLog::ReadResult::Missing:
         ShowMessage(QStringLiteral("File UNINSTAL.LOG not found - uninstallaton aborted."));
-        return;
+        return false;
     case UninstallLog::ReadResult::Unreadable:
         ShowMessage(QStringLiteral("File UNINSTAL.LOG cannot be read - uninstallation aborted."));
-        return;
+        return false;
     case UninstallLog::ReadResult::Foreign:
         ShowMessage(QStringLiteral("File UNINSTAL.LOG was not written by ") + AppTitle
                     + QStringLiteral(" - uninstallation aborted."));
-        return;
+        return false;
     }
 
     for (const QString &entry : log.Entries)
-        removeMenuFile(EntriesFolder(), entry, QStringLiteral(".desktop"));
-    if (!log.Directory.isEmpty())
-        removeMenuFile(DirectoriesFolder(), log.Directory, QStringLiteral(".directory"));
+        removeMenuFile(folder, EntriesFolder(), entry, QStringLiteral(".desktop"));
+    // The group's title stays while another install's menu still shows it.
+    if (!log.Directory.isEmpty() && !IsDirectoryShownElsewhere(log.Directory, log.Menu))
+        removeMenuFile(folder, DirectoriesFolder(), log.Directory, QStringLiteral(".directory"));
     if (!log.Menu.isEmpty())
-        removeMenuFile(MergedMenusFolder(), log.Menu, QStringLiteral(".menu"));
+        removeMenuFile(folder, MergedMenusFolder(), log.Menu, QStringLiteral(".menu"));
+    QStringList menuFolders;
+    for (const QString &dir : log.MenuDirs)
+        if (IsMenuFolder(dir))
+            menuFolders << QDir::cleanPath(dir);
+    removeEmptyFolders(menuFolders);
 
     const QString setup = QLatin1String(InstallFiles[SetupRow].Target);
     bool setupInstalled = false;
@@ -92,11 +108,10 @@ void Uninstall(const QString &folder)
     QStringList dirs;
     for (const QString &dir : log.Dirs)
         if (IsInsideFolder(folder, dir))
-            dirs << QDir::cleanPath(dir);
-    std::sort(dirs.begin(), dirs.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
-    for (const QString &dir : dirs)
-        QDir(folder).rmdir(dir);  // only when empty
-    QDir().rmdir(QDir::cleanPath(folder));  // only when empty
+            dirs << folder + QDir::cleanPath(dir);
+    dirs << QDir::cleanPath(folder);
+    removeEmptyFolders(dirs);
+    return true;
 }
 
 } // namespace setupvx

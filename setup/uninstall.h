@@ -7,8 +7,9 @@
 
 namespace setupvx {
 
-// Removes the installation in `folder` (with its trailing slash).
-void Uninstall(const QString &folder);
+// Removes the installation in `folder` (with its trailing slash); false when
+// its log is missing or not ours, and nothing was removed.
+bool Uninstall(const QString &folder);
 
 // Whether `relative`, a name read from the log, stands for a file inside
 // `folder` (not the folder itself, nothing reached through "..", an absolute

@@ -113,6 +113,7 @@ UninstallLog::ReadResult UninstallLog::Read(const QString &path, UninstallLog &l
     log.Dirs = readList(keys, QStringLiteral("DIR"));
     log.Files = readList(keys, QStringLiteral("FILE"));
     log.Entries = readList(keys, QStringLiteral("ENTRY"));
+    log.MenuDirs = readList(keys, QStringLiteral("MENUDIR"));
     return ReadResult::Ok;
 }
 
@@ -128,6 +129,7 @@ bool UninstallLog::Write(const QString &path) const
     if (!Menu.isEmpty())
         text += QStringLiteral("MENU=") + EscapeLogValue(Menu) + QLatin1Char('\n');
     writeList(text, QStringLiteral("ENTRY"), Entries);
+    writeList(text, QStringLiteral("MENUDIR"), MenuDirs);
 
     QSaveFile file(path);
     file.setDirectWriteFallback(false);
@@ -172,16 +174,12 @@ bool WriteGroupToLog(const QString &name)
 
 bool StartLog()
 {
+    // Installing again into the same folder: what an earlier install made is
+    // still ours to remove, even where this one stops before reaching it.
     UninstallLog log;
-    // Installing again into the same folder: the menu files and folders an
-    // earlier install made there are still ours to remove.
-    UninstallLog earlier;
-    if (UninstallLog::Read(CurrentLogPath(), earlier) == UninstallLog::ReadResult::Ok) {
-        log.Dirs = earlier.Dirs;
-        log.Entries = earlier.Entries;
-        log.Directory = earlier.Directory;
-        log.Menu = earlier.Menu;
-    }
+    if (UninstallLog::Read(CurrentLogPath(), log) != UninstallLog::ReadResult::Ok)
+        log = UninstallLog{};
+    log.Group.clear();
     CurrentLog() = log;
     return SaveCurrentLog();
 }

@@ -7,7 +7,8 @@
 // is the group's name (empty without icons); PRODUCT marks a log written by
 // this setup; the numbered keys list what was created: FILEn and DIRn inside
 // the installation folder (relative names), ENTRYn, DIRECTORY and MENU the
-// menu files by their plain names.
+// menu files by their plain names, MENUDIRn the menu folders (full names).
+// Every install into the folder adds to it, until an uninstall removes it.
 
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,7 @@ struct UninstallLog {
     QStringList Entries;  // menu entries (.desktop)
     QString Directory;    // the group's .directory, when this install made it
     QString Menu;         // the merged .menu file
+    QStringList MenuDirs; // menu folders the installs made
 
     enum class ReadResult { Ok, Missing, Unreadable, Foreign };
     static ReadResult Read(const QString &path, UninstallLog &log);
@@ -38,8 +40,8 @@ UninstallLog &CurrentLog();
 QString CurrentLogPath();
 // Records the group name and writes the log; false when it cannot be written.
 bool WriteGroupToLog(const QString &name);
-// Starts a new log for TargetDir and writes it; the menu files and folders
-// recorded by an earlier install into that folder stay recorded.
+// Starts the log of this install in TargetDir and writes it; what an
+// earlier install into that folder made stays recorded.
 bool StartLog();
 bool SaveCurrentLog();
 

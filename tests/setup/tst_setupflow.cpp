@@ -7,6 +7,8 @@
 #include "setup/uninstall.h"
 #include "setup/uninstalllog.h"
 
+#include <QRegularExpression>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 using namespace setupvx;
@@ -14,12 +16,14 @@ using namespace setuptest;
 
 namespace {
 
-// Runs the setup program as started from `program` with `args`.
-void runSetup(const QString &program, const QStringList &args = {})
+// Runs the setup program as started from `program` with `args`; the status
+// it ends with.
+int runSetup(const QString &program, const QStringList &args = {})
 {
     TFormMain form(QStringList{program} + args);
     form.Timer1->stop();
     form.Timer1Timer();
+    return form.ExitStatus();
 }
 
 // The string escapes of a desktop entry value, undone.
@@ -113,6 +117,78 @@ QStringList allTargets()
     return out;
 }
 
+// What a merged menu file says of the group it puts its entries in.
+struct MenuGroup {
+    QString name;             // the menus of one <Name> make one group
+    QStringList directories;  // its .directory files, the last one found wins
+};
+
+MenuGroup menuGroupOf(const QString &folder)
+{
+    MenuGroup group;
+    QFile file(MergedMenusFolder() + QLatin1Char('/') + MenuFileStem(folder) + QStringLiteral(".menu"));
+    if (!file.open(QIODevice::ReadOnly))
+        return group;
+    QXmlStreamReader xml(&file);
+    int depth = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("Menu"))
+            ++depth;
+        else if (xml.isEndElement() && xml.name() == QLatin1String("Menu"))
+            --depth;
+        else if (xml.isStartElement() && depth == 2 && xml.name() == QLatin1String("Name"))
+            group.name = xml.readElementText();
+        else if (xml.isStartElement() && depth == 2 && xml.name() == QLatin1String("Directory"))
+            group.directories << xml.readElementText();
+    }
+    return group;
+}
+
+// The title the desktop gives the group of an installation's entries: the
+// Name of the last of its .directory files that is there; empty when none is.
+QString groupTitleOf(const QString &folder)
+{
+    const QStringList directories = menuGroupOf(folder).directories;
+    for (auto it = directories.rbegin(); it != directories.rend(); ++it) {
+        const QString path = DirectoriesFolder() + QLatin1Char('/') + *it;
+        if (QFileInfo::exists(path))
+            return desktopKeys(path).value(QStringLiteral("Name"));
+    }
+    return {};
+}
+
+QString menuFilePath(const Fixture &fx, const QString &name)
+{
+    return name.startsWith(QLatin1String("data/")) ? fx.xdgData + name.mid(4) : fx.xdgConfig + name.mid(6);
+}
+
+// The menu folders that exist, relative to the fixture's root, sorted.
+QStringList menuFolders(const Fixture &fx)
+{
+    QStringList out;
+    const QDir base(fx.root.path());
+    for (const QString &top : {fx.xdgData, fx.xdgConfig}) {
+        if (!QFileInfo(top).isDir())
+            continue;
+        out << base.relativeFilePath(top);
+        QDirIterator it(top, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            out << base.relativeFilePath(it.next());
+    }
+    out.sort();
+    return out;
+}
+
+// Copies a folder with everything in it.
+void copyFolder(const QString &from, const QString &to)
+{
+    for (const QString &f : filesBelow(from)) {
+        QDir().mkpath(QFileInfo(to + f).path());
+        QVERIFY2(QFile::copy(from + f, to + f), qPrintable(f));
+    }
+}
+
 } // namespace
 
 class TestSetupFlow : public QObject {
@@ -141,7 +217,7 @@ private slots:
         const QString target = fx.installTo(folder);
         QDir::setCurrent(fx.root.path());  // not the distribution folder
 
-        runSetup(fx.disk + QStringLiteral("setup_vx"));
+        QCOMPARE(runSetup(fx.disk + QStringLiteral("setup_vx")), 0);
 
         QCOMPARE(driver.seen, QStringList({"FormLic", "FormCopy", "FormDDE"}));
         QCOMPARE(filesBelow(target), allTargets());
@@ -183,7 +259,7 @@ private slots:
         // And out again, from the installed copy.
         fx.messages.clear();
         fx.on(QStringLiteral("Are you sure"), mbYes);
-        runSetup(target + QStringLiteral("setup_vx"), {QStringLiteral("UNINSTALL")});
+        QCOMPARE(runSetup(target + QStringLiteral("setup_vx"), {QStringLiteral("UNINSTALL")}), 0);
         QCOMPARE(fx.texts(), QStringList{"Are you sure to remove Vobrenix?"});
         QVERIFY(!QFileInfo::exists(target));
         QCOMPARE(menuFiles(fx), QStringList());
@@ -269,8 +345,9 @@ private slots:
             return MsgResult(mbRetry);
         });
 
-        runSetup(fx.disk + QStringLiteral("setup_vx"));
+        const int status = runSetup(fx.disk + QStringLiteral("setup_vx"));
 
+        QCOMPARE(status, retry ? 0 : 1);
         QCOMPARE(fx.count(QStringLiteral("File transfer ERROR")), 1);
         QCOMPARE(fx.messages[1].kind, MsgKind::Error);
         QCOMPARE(fx.messages[1].buttons, mbAbort | mbRetry);
@@ -309,8 +386,9 @@ private slots:
         writeFile(fx.disk + "our.db_", sourceBytes(5).left(1000));  // cut short
         fx.on(QStringLiteral("File transfer ERROR"), mbAbort);
 
-        runSetup(fx.disk + QStringLiteral("setup_vx"));
+        const int status = runSetup(fx.disk + QStringLiteral("setup_vx"));
 
+        QCOMPARE(status, goodCopyInDisk0 ? 0 : 1);
         QCOMPARE(fx.count(QStringLiteral("File transfer ERROR")), goodCopyInDisk0 ? 0 : 1);
         QCOMPARE(QFileInfo::exists(target + "OUR.DB"), goodCopyInDisk0);
         if (goodCopyInDisk0)
@@ -353,7 +431,7 @@ private slots:
             return file.write(data, size);
         });
 
-        runSetup(fx.disk + QStringLiteral("setup_vx"));
+        QCOMPARE(runSetup(fx.disk + QStringLiteral("setup_vx")), 1);
 
         QCOMPARE(errors, 3);
         QCOMPARE(fx.texts().last(), QStringLiteral("Vobrenix NOT installed"));
@@ -394,16 +472,19 @@ private slots:
         QTest::addColumn<QString>("licenseAt");  // "disk", "current" or "none"
         QTest::addColumn<bool>("accept");
         QTest::addColumn<bool>("installed");
-        QTest::newRow("from the distribution folder") << "disk" << true << true;
-        QTest::newRow("only in the current folder") << "current" << true << true;
-        QTest::newRow("nowhere") << "none" << true << false;
-        QTest::newRow("cancelled") << "disk" << false << false;
+        QTest::addColumn<bool>("complete");  // the copy took every file
+        QTest::newRow("from the distribution folder") << "disk" << true << true << true;
+        // The distribution lacks the file the copy installs as well.
+        QTest::newRow("only in the current folder") << "current" << true << true << false;
+        QTest::newRow("nowhere") << "none" << true << false << false;
+        QTest::newRow("cancelled") << "disk" << false << false << false;
     }
     void agreement()
     {
         QFETCH(QString, licenseAt);
         QFETCH(bool, accept);
         QFETCH(bool, installed);
+        QFETCH(bool, complete);
         Fixture fx;
         WindowDriver driver;
         driver.acceptAgreement = accept;
@@ -416,8 +497,10 @@ private slots:
         if (licenseAt == QLatin1String("current"))
             writeFile(current + "/license.txt", "the agreement");
 
-        runSetup(fx.disk + QStringLiteral("setup_vx"));
+        const int status = runSetup(fx.disk + QStringLiteral("setup_vx"));
 
+        QCOMPARE(status, complete ? 0 : 1);
+        QCOMPARE(fx.texts().contains("Vobrenix NOT installed"), !complete);
         QCOMPARE(QFileInfo::exists(target + "vobrenix"), installed);
         if (!installed) {
             QCOMPARE(fx.texts().last(), QStringLiteral("Vobrenix NOT installed"));
@@ -462,7 +545,7 @@ private slots:
             return fx.messages.back().text.contains("declined") ? mbNo : mbYes;
         });
 
-        runSetup(fx.disk + QStringLiteral("setup_vx"));
+        QCOMPARE(runSetup(fx.disk + QStringLiteral("setup_vx")), 0);
 
         QCOMPARE(fx.count(QStringLiteral("Invalid selection")), 2);
         QVERIFY(!QFileInfo::exists(declined));
@@ -471,7 +554,7 @@ private slots:
         // Cancelled: nothing is made.
         Fixture again;
         WindowDriver driver2;
-        runSetup(again.disk + QStringLiteral("setup_vx"));
+        QCOMPARE(runSetup(again.disk + QStringLiteral("setup_vx")), 1);
         QCOMPARE(again.texts(), QStringList{"Vobrenix NOT installed"});
     }
 
@@ -487,7 +570,7 @@ private slots:
         if (QFileInfo(target).isWritable())
             target = QStringLiteral("/proc/");
         fx.folders = {target};
-        runSetup(fx.disk + QStringLiteral("setup_vx"));
+        QCOMPARE(runSetup(fx.disk + QStringLiteral("setup_vx")), 1);
         QCOMPARE(fx.texts(), QStringList({"Cannot write into " + target, "Vobrenix NOT installed"}));
         QVERIFY(!driver.seen.contains("FormCopy"));
     }
@@ -639,7 +722,8 @@ private slots:
         fx.messages.clear();
         fx.on(QStringLiteral("Are you sure"), answer);
 
-        runSetup(target + QStringLiteral("setup_vx"), {argument});
+        // Nothing removed, so the run did not do what it was started for.
+        QCOMPARE(runSetup(target + QStringLiteral("setup_vx"), {argument}), 1);
 
         QStringList expected{"Are you sure to remove Vobrenix?"};
         if (!message.isEmpty())
@@ -654,7 +738,7 @@ private slots:
     {
         Fixture fx;
         WindowDriver driver;
-        runSetup(fx.disk + QStringLiteral("setup_vx"), {QStringLiteral("uninstall")});
+        QCOMPARE(runSetup(fx.disk + QStringLiteral("setup_vx"), {QStringLiteral("uninstall")}), 1);
         QVERIFY(driver.seen.contains("FormLic"));
         QCOMPARE(fx.texts(), QStringList{"Vobrenix NOT installed"});
     }
@@ -683,6 +767,215 @@ private slots:
         QVERIFY(QFileInfo(target + "link").isSymLink());
         QVERIFY(!QFileInfo::exists(target + "vobrenix"));
         QVERIFY(!QFileInfo::exists(target + QLatin1String(UninstallLogName)));
+    }
+
+    // Removing an installation removes its own menu files only, whatever its
+    // log names: the entries of an installation in another folder stay.
+    void otherInstallationsMenu_data()
+    {
+        QTest::addColumn<bool>("copiedFolder");
+        QTest::newRow("a copy of the other installation's folder") << true;
+        QTest::newRow("a log naming the other installation's files") << false;
+    }
+    void otherInstallationsMenu()
+    {
+        QFETCH(bool, copiedFolder);
+        Fixture fx;
+        WindowDriver driver;
+        driver.group = QStringLiteral("Other tools");
+        const QString other = fx.installTo(QStringLiteral("other"));
+        QCOMPARE(runSetup(fx.disk + QStringLiteral("setup_vx")), 0);
+        const QStringList others = menuFiles(fx);
+        QCOMPARE(others.size(), 5);
+        QMap<QString, QByteArray> contents;
+        for (const QString &f : others)
+            contents[f] = readAll(menuFilePath(fx, f));
+
+        const QString target = fx.target(QStringLiteral("chem"));
+        if (copiedFolder) {
+            copyFolder(other, target);
+        } else {
+            driver.group = QString();  // no menu of its own
+            fx.installTo(QStringLiteral("chem"));
+            QCOMPARE(runSetup(fx.disk + QStringLiteral("setup_vx")), 0);
+            const UninstallLog theirs = readLog(other);
+            UninstallLog log = readLog(target);
+            log.Entries = theirs.Entries;
+            log.Directory = theirs.Directory;
+            log.Menu = theirs.Menu;
+            QVERIFY(log.Write(target + QLatin1String(UninstallLogName)));
+        }
+        fx.on(QStringLiteral("Are you sure"), mbYes);
+        QCOMPARE(runSetup(target + QStringLiteral("setup_vx"), {QStringLiteral("UNINSTALL")}), 0);
+
+        QVERIFY(!QFileInfo::exists(target));
+        QCOMPARE(menuFiles(fx), others);
+        for (const QString &f : others)
+            QCOMPARE(readAll(menuFilePath(fx, f)), contents[f]);
+        QCOMPARE(filesBelow(other), allTargets());
+    }
+
+    // Setup run again into the installed folder, one file failing and the
+    // copy aborted: the log still names everything the installs made there,
+    // so the removal leaves nothing of them but the tables the user kept.
+    void abortedReinstall_data()
+    {
+        QTest::addColumn<int>("answer");        // to the compound database question
+        QTest::addColumn<QStringList>("kept");  // what the removal leaves
+        QTest::newRow("tables replaced") << int(mbYes) << QStringList();
+        QTest::newRow("tables kept") << int(mbNo) << QStringList({"CONFIG.DB", "MENDELEV.DB", "OUR.DB"});
+    }
+    void abortedReinstall()
+    {
+        QFETCH(int, answer);
+        QFETCH(QStringList, kept);
+        Fixture fx;
+        WindowDriver driver;
+        const QString target = fx.installTo(QStringLiteral("chem"));
+        QCOMPARE(runSetup(fx.disk + QStringLiteral("setup_vx")), 0);
+
+        fx.folders = {target};
+        fx.on(QStringLiteral("already exists"), answer);
+        fx.on(QStringLiteral("File transfer ERROR"), mbAbort);
+        QVERIFY(QFile::remove(fx.disk + QStringLiteral("read_me.eng")));
+        QCOMPARE(runSetup(fx.disk + QStringLiteral("setup_vx")), 1);
+        QCOMPARE(fx.texts().last(), QStringLiteral("Vobrenix NOT installed"));
+
+        const UninstallLog log = readLog(target);
+        QStringList logged = log.Files;
+        logged << QLatin1String(UninstallLogName);
+        logged.sort();
+        QStringList ours = allTargets();
+        for (const QString &k : kept)
+            ours.removeAll(k);
+        QCOMPARE(logged, ours);
+        QCOMPARE(log.Entries.size(), 3);
+
+        fx.messages.clear();
+        fx.on(QStringLiteral("Are you sure"), mbYes);
+        QCOMPARE(runSetup(target + QStringLiteral("setup_vx"), {QStringLiteral("UNINSTALL")}), 0);
+        QCOMPARE(fx.texts(), QStringList{"Are you sure to remove Vobrenix?"});
+        QCOMPARE(filesBelow(target), kept);
+        QCOMPARE(QFileInfo::exists(target), !kept.isEmpty());
+        QCOMPARE(menuFiles(fx), QStringList());
+        QCOMPARE(menuFolders(fx), QStringList());
+    }
+
+    // Two installations that put their entries into one group: the group
+    // keeps its title while either still has entries in it.
+    void twoInstallsOneGroup_data()
+    {
+        QTest::addColumn<bool>("firstRemovedFirst");
+        QTest::addColumn<bool>("joinedTheFirstsFile");  // as installs made before did
+        QTest::newRow("first removed first") << true << false;
+        QTest::newRow("second removed first") << false << false;
+        QTest::newRow("first removed first, its file shared") << true << true;
+    }
+    void twoInstallsOneGroup()
+    {
+        QFETCH(bool, firstRemovedFirst);
+        QFETCH(bool, joinedTheFirstsFile);
+        Fixture fx;
+        WindowDriver driver;
+        driver.group = QStringLiteral("Chemistry");
+        const QString first = fx.installTo(QStringLiteral("first"));
+        QCOMPARE(runSetup(fx.disk + QStringLiteral("setup_vx")), 0);
+        const QString second = fx.installTo(QStringLiteral("second"));
+        QCOMPARE(runSetup(fx.disk + QStringLiteral("setup_vx")), 0);
+
+        // One group: both menus go by one name, each titled by the group.
+        QCOMPARE(menuGroupOf(second).name, menuGroupOf(first).name);
+        QCOMPARE(groupTitleOf(first), QStringLiteral("Chemistry"));
+        QCOMPARE(groupTitleOf(second), QStringLiteral("Chemistry"));
+        QCOMPARE(ExistingGroups(), QStringList{"Chemistry"});
+        if (joinedTheFirstsFile) {
+            // The second's menu shows the first's .directory and no own one.
+            const QString own = MenuFileStem(second) + QStringLiteral(".directory");
+            const QString firsts = MenuFileStem(first) + QStringLiteral(".directory");
+            const QString menu = MergedMenusFolder() + QLatin1Char('/') + MenuFileStem(second) + ".menu";
+            writeFile(menu, readAll(menu).replace(own.toUtf8(), firsts.toUtf8()));
+            QVERIFY(QFile::remove(DirectoriesFolder() + QLatin1Char('/') + own));
+            UninstallLog log = readLog(second);
+            log.Directory.clear();
+            QVERIFY(log.Write(second + QLatin1String(UninstallLogName)));
+            QCOMPARE(groupTitleOf(second), QStringLiteral("Chemistry"));
+        }
+
+        const QString gone = firstRemovedFirst ? first : second;
+        const QString stays = firstRemovedFirst ? second : first;
+        const QString goneMenu = MergedMenusFolder() + QLatin1Char('/') + MenuFileStem(gone) + ".menu";
+        QVERIFY(Uninstall(gone));
+        QVERIFY(!QFileInfo::exists(gone));
+        QVERIFY(!QFileInfo::exists(goneMenu));
+        QCOMPARE(groupTitleOf(stays), QStringLiteral("Chemistry"));
+        QCOMPARE(ExistingGroups(), QStringList{"Chemistry"});
+        QCOMPARE(menuFiles(fx).filter(QStringLiteral(".desktop")).size(), 3);
+
+        QVERIFY(Uninstall(stays));
+        QVERIFY(!QFileInfo::exists(stays));
+        QCOMPARE(menuFiles(fx).filter(QRegularExpression(QStringLiteral("\\.(desktop|menu)$"))), QStringList());
+        if (!joinedTheFirstsFile)
+            QCOMPARE(menuFiles(fx), QStringList());
+    }
+
+    // The menu folders an install made go with it once they are empty;
+    // folders that were there before, or that hold other files, stay.
+    void menuFoldersMade_data()
+    {
+        QTest::addColumn<QStringList>("before");  // folders there before the install
+        QTest::addColumn<QStringList>("added");   // files another program adds meanwhile
+        QTest::addColumn<QStringList>("left");    // folders left after the removal
+        const QStringList all{"xdg-config", "xdg-config/menus", "xdg-config/menus/applications-merged",
+                              "xdg-data", "xdg-data/applications", "xdg-data/desktop-directories"};
+        QTest::newRow("none there") << QStringList() << QStringList() << QStringList();
+        QTest::newRow("all there") << QStringList({"xdg-data/applications", "xdg-data/desktop-directories",
+                                                   "xdg-config/menus/applications-merged"})
+                                   << QStringList() << all;
+        QTest::newRow("the menus folder there") << QStringList{"xdg-config/menus"} << QStringList()
+                                                << QStringList({"xdg-config", "xdg-config/menus"});
+        QTest::newRow("another program's entry") << QStringList() << QStringList{"xdg-data/applications/other.desktop"}
+                                                 << QStringList({"xdg-data", "xdg-data/applications"});
+    }
+    void menuFoldersMade()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, added);
+        QFETCH(QStringList, left);
+        Fixture fx;
+        WindowDriver driver;
+        for (const QString &f : before)
+            QVERIFY(QDir().mkpath(fx.root.path() + QLatin1Char('/') + f));
+        const QString target = fx.installTo(QStringLiteral("chem"));
+        QCOMPARE(runSetup(fx.disk + QStringLiteral("setup_vx")), 0);
+        QCOMPARE(menuFiles(fx).size(), 5);
+        for (const QString &f : added)
+            writeFile(fx.root.path() + QLatin1Char('/') + f, "[Desktop Entry]\n");
+
+        fx.on(QStringLiteral("Are you sure"), mbYes);
+        QCOMPARE(runSetup(target + QStringLiteral("setup_vx"), {QStringLiteral("UNINSTALL")}), 0);
+
+        QCOMPARE(menuFolders(fx), left);
+        QVERIFY(!QFileInfo::exists(target));
+    }
+
+    // A menu that cannot be written (here a file stands where the merged
+    // menus' folder must go): setup goes on without icons, leaving no menu
+    // file and no folder it made for them.
+    void menuThatCannotBeWritten()
+    {
+        Fixture fx;
+        WindowDriver driver;
+        writeFile(fx.xdgConfig + "/menus", "not a folder");
+        const QString target = fx.installTo(QStringLiteral("chem"));
+
+        QCOMPARE(runSetup(fx.disk + QStringLiteral("setup_vx")), 0);
+
+        QCOMPARE(menuFiles(fx), QStringList{"config/menus"});
+        QCOMPARE(menuFolders(fx), QStringList{"xdg-config"});
+        const UninstallLog log = readLog(target);
+        QCOMPARE(log.Entries, QStringList());
+        QCOMPARE(log.MenuDirs, QStringList());
+        QCOMPARE(filesBelow(target), allTargets());
     }
 
     // An error where no step expects one ends in a message and the end.

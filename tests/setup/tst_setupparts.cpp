@@ -4,12 +4,14 @@
 
 #include "setupfixture.h"
 
+#include "setup/debversion.h"
 #include "setup/formcopy.h"
 #include "setup/formmain.h"
 #include "setup/gauge.h"
 #include "setup/manifest.h"
 #include "setup/uninstalllog.h"
 
+#include <QMessageBox>
 #include <QtTest>
 
 using namespace setupvx;
@@ -134,6 +136,7 @@ private slots:
         log.Dirs = {"help"};
         log.Entries = {"vobrenix-1-program.desktop"};
         log.Menu = "vobrenix-1.menu";
+        log.MenuDirs = {"/home/chemist/.local/share/applications", "/home/chemist/.config/menus"};
         const QString path = fx.root.path() + "/uninstal.log";
         QVERIFY(log.Write(path));
         UninstallLog back;
@@ -143,6 +146,7 @@ private slots:
         QCOMPARE(back.Dirs, log.Dirs);
         QCOMPARE(back.Entries, log.Entries);
         QCOMPARE(back.Menu, log.Menu);
+        QCOMPARE(back.MenuDirs, log.MenuDirs);
         // The group stands on one line of the file.
         QVERIFY(readAll(path).contains("GROUP=a\\\\b\\nc\\r=[x]"));
 
@@ -271,6 +275,77 @@ private slots:
         }
     }
 
+    // The driver package chooser takes the newest version as the package
+    // tools order them, not the last name in alphabetical order.
+    void newestPackage_data()
+    {
+        QTest::addColumn<QStringList>("versions");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("a minor version of two digits") << QStringList({"6.4.2-1", "6.10.0-1"}) << "6.10.0-1";
+        QTest::newRow("a revision of two digits") << QStringList({"6.4.2+dfsg-9", "6.4.2+dfsg-10"}) << "6.4.2+dfsg-10";
+        QTest::newRow("a release candidate") << QStringList({"6.5.0-1", "6.5.0~rc1-1"}) << "6.5.0-1";
+        QTest::newRow("an epoch, written as the archive writes it")
+            << QStringList({"6.10.0-1", "1%3a6.2.0-1"}) << "1%3a6.2.0-1";
+        QTest::newRow("one") << QStringList{"6.4.2-1"} << "6.4.2-1";
+    }
+    void newestPackage()
+    {
+        QFETCH(QStringList, versions);
+        QFETCH(QString, chosen);
+        Fixture fx;
+        const QString folder = fx.root.path() + QStringLiteral("/DISK1/");
+        for (const QString &v : versions)
+            writeFile(folder + EnginePackage + "_" + v + "_amd64.deb", "package");
+        writeFile(folder + EnginePackage + "-extra_99_amd64.deb", "another package");
+        QString cmd;
+        QVERIFY(FindBdeSetup(folder, cmd));
+        QCOMPARE(cmd, QDir::cleanPath(folder + EnginePackage + "_" + chosen + "_amd64.deb"));
+    }
+
+    void debianVersions_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<int>("order");  // -1: a is older, 0: the same, 1: a is newer
+        const struct {
+            const char *a;
+            const char *b;
+            int order;
+        } cases[] = {
+            {"6.4.2-1", "6.10.0-1", -1},
+            {"6.4.2-1", "6.4.2-1", 0},
+            {"1.0-2", "1.0-10", -1},
+            {"6.4.2+dfsg-10", "6.4.2+dfsg-21", -1},
+            {"1:0.1", "9.9", 1},               // the epoch counts first
+            {"1:2.0", "2:1.0", -1},
+            {"0:1.0", "1.0", 0},
+            {"1.0~rc1", "1.0", -1},            // "~" comes before the end
+            {"1.0~~", "1.0~", -1},
+            {"1.0~~a", "1.0~", -1},
+            {"1.0-1~bpo12+1", "1.0-1", -1},
+            {"1.0", "1.0a", -1},               // anything comes after the end
+            {"1.0a", "1.0+", -1},              // letters come before other characters
+            {"1.0", "1.0+dfsg", -1},
+            {"1.0.1", "1.0a", 1},              // a full stop comes after a letter
+            {"1.0", "1.0-0", 0},               // no revision is revision 0
+            {"01.000", "1.0", 0},              // numbers, not digits
+            {"1.2-3-4", "1.2-3-10", -1},       // the revision follows the last hyphen
+            {"1.2-3-9", "1.2.1-1", -1},
+            {"2.30", "2.4", 1},
+            {"99999999999999999999", "99999999999999999998", 1},
+        };
+        for (const auto &c : cases)
+            QTest::newRow(qPrintable(QStringLiteral("%1 vs %2").arg(c.a, c.b))) << c.a << c.b << c.order;
+    }
+    void debianVersions()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(int, order);
+        QCOMPARE(CompareDebianVersions(a, b), order);
+        QCOMPARE(CompareDebianVersions(b, a), -order);
+    }
+
     void engineTexts()
     {
         const QStringList a = EngineTextA().split(QChar(10));
@@ -354,6 +429,33 @@ private slots:
         grab(dirs, QStringLiteral("setup-engine-folder"));
         TDirChooser chooser(fx.disk, 1);
         grab(chooser, QStringLiteral("setup-folder-chooser"));
+    }
+
+    // A box of a short text is wide enough for its caption and the title
+    // bar's buttons beside it, so the window manager does not cut it.
+    void shortMessageShowsItsCaption()
+    {
+        Fixture fx;
+        SetMessageHook({});
+        int width = 0;
+        int caption = 0;
+        QTimer answer;
+        answer.setInterval(10);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            QFont bold = box->font();
+            bold.setBold(true);
+            caption = QFontMetrics(bold).horizontalAdvance(box->windowTitle());
+            width = box->width();
+            grab(*box, QStringLiteral("setup-message"));
+            box->buttons().first()->click();
+        });
+        answer.start();
+        ShowMessage(QStringLiteral("OK"));
+        QVERIFY(caption > 0);
+        QVERIFY2(width >= caption + 100, qPrintable(QStringLiteral("%1 for %2").arg(width).arg(caption)));
     }
 
     // The chooser's Help button and F1 reach the flow's help hook.
