@@ -7,6 +7,7 @@
 #include "engine/fonts.h"
 #include "engine/helpcontext.h"
 #include "engine/opentable.h"
+#include "engine/savestatus.h"
 #include "engine/schema.h"
 #include "engine/settings.h"
 #include "platform/messagebox.h"
@@ -42,6 +43,19 @@ int IndexOfName(const QStringList &items, const QString &text)
             return i;
     return -1;
 }
+
+namespace {
+
+// What the error box says before the database's message when records 101 to
+// 103 could not be written.
+QString LastInputsNotSavedText(int language)
+{
+    if (language == 2)
+        return QStringLiteral("The solution wizard's last inputs could not be saved in CONFIG.DB:");
+    return QStringLiteral("Не удалось сохранить в CONFIG.DB последние данные мастера растворов:");
+}
+
+} // namespace
 
 void ShowSolvateError(int code, const QString &text)
 {
@@ -147,11 +161,7 @@ TFormSolvate::TFormSolvate(QWidget *parent) : QDialog(parent)
 
 TFormSolvate::~TFormSolvate()
 {
-    try {
-        FormDestroy();
-    } catch (const DatabaseError &) {
-        // The program is ending: nothing is left to report to.
-    }
+    FormDestroy();
     if (FormSolvate == this)
         FormSolvate = nullptr;
 }
@@ -235,6 +245,29 @@ void TFormSolvate::FormDestroy()
 {
     if (!TConf->Active())
         return;
+    // The three records are written in one transaction: a save that fails
+    // leaves CONFIG.DB as it was, and is shown once.
+    try {
+        TConf->StartTransaction();
+        WriteLastInputs();
+        TConf->Commit();
+    } catch (const DatabaseError &e) {
+        try {
+            TConf->Cancel();
+            TConf->Rollback();
+        } catch (const DatabaseError &) {
+            // The failed save is what is reported.
+        }
+        NoteSaveFailed();
+        QString text = e.message().trimmed();
+        if (!text.endsWith(QLatin1Char('.')))
+            text += QLatin1Char('.');
+        MessageDlg(LastInputsNotSavedText(Language) + u'\n' + text, mtError, mbOK, HelpSolutionWizard, this);
+    }
+}
+
+void TFormSolvate::WriteLastInputs()
+{
     const auto record = [this](int n) {
         if (!TConf->FindKey({n}))
             TConf->InsertRecord(n);

@@ -1,6 +1,7 @@
 #include "reports/formpreview.h"
 
 #include "engine/helpcontext.h"
+#include "engine/savestatus.h"
 #include "engine/schema.h"
 #include "engine/settings.h"
 #include "engine/widgetcolors.h"
@@ -136,12 +137,15 @@ void TFormPreview::CreateMenu()
 
     // A checkable item is toggled by the menu before it reports the click;
     // the handlers decide the state themselves, so the toggle is undone first.
+    // Every item reaches the tables (the report is prepared again, the
+    // exports read the lines): an error of theirs is shown here, at the edge,
+    // and never unwinds through the menu.
     const auto bind = [this](const char *name, std::function<void()> handler) {
         QAction *a = MenuItem(QLatin1String(name));
-        connect(a, &QAction::triggered, this, [a, handler](bool checked) {
+        connect(a, &QAction::triggered, this, [this, a, handler](bool checked) {
             if (a->isCheckable())
                 a->setChecked(!checked);
-            handler();
+            Guarded(handler);
         });
     };
     for (const char *name : {"NHeader", "NIsh", "NProd", "NTimeDate", "NNullMass", "NNullKoeff", "NTop"}) {
@@ -199,7 +203,22 @@ void TFormPreview::FormCreate()
         MenuItem(QStringLiteral("NWord"))->setEnabled(WordAvailable());
         ClearWordCommands();
     } catch (const DatabaseError &e) {
-        MessageBox(WithFullStop(e.message()), QStringLiteral("Vobrenix"), mtError, mbOK, 0, this);
+        ShowDatabaseError(e);
+    }
+}
+
+void TFormPreview::ShowDatabaseError(const DatabaseError &error, const QString &lead)
+{
+    const QString text = WithFullStop(error.message());
+    MessageBox(lead.isEmpty() ? text : lead + u'\n' + text, QStringLiteral("Vobrenix"), mtError, mbOK, 0, this);
+}
+
+void TFormPreview::Guarded(const std::function<void()> &handler)
+{
+    try {
+        handler();
+    } catch (const DatabaseError &e) {
+        ShowDatabaseError(e);
     }
 }
 
@@ -220,15 +239,26 @@ void TFormPreview::WriteRecord104()
 {
     if (!TConf || !TConf->Active())
         return;
+    // The record is added and written in one transaction: a save that fails
+    // leaves CONFIG.DB as it was, and is shown once.
     try {
+        TConf->StartTransaction();
         if (!TConf->FindKey({OptionsRecordNum}))
             TConf->InsertRecord(OptionsRecordNum);
         TConf->Edit();
         TConf->FieldByName(QStringLiteral("Compound")).setAsString(EncodeReportOptions(Options()));
         TConf->FieldByName(QStringLiteral("Mass")).setAsString(DishWeightToText(DishWeight));
         TConf->Post();
+        TConf->Commit();
     } catch (const DatabaseError &e) {
-        qWarning("The report options could not be saved: %s", qPrintable(e.message()));
+        try {
+            TConf->Cancel();
+            TConf->Rollback();
+        } catch (const DatabaseError &) {
+            // The failed save is what is reported.
+        }
+        NoteSaveFailed();
+        ShowDatabaseError(e, OptionsNotSavedText(Language));
     }
 }
 
@@ -258,7 +288,7 @@ void TFormPreview::PaintPages(QPrinter *printer)
     try {
         PrintForm->QuickReport.Render(painter);
     } catch (const DatabaseError &e) {
-        MessageBox(WithFullStop(e.message()), QStringLiteral("Vobrenix"), mtError, mbOK, 0, this);
+        ShowDatabaseError(e);
     }
     ++m_prepared;
 }

@@ -19,6 +19,7 @@ class QPrinter;
 
 namespace vx {
 
+class DatabaseError;
 class Table;
 class TPrinterSetupDialog;
 
@@ -85,6 +86,12 @@ private:
     void CreateMenu();
     void ReadRecord104();
     void WriteRecord104();
+    // Shows a database error in the window's error box, after `lead` when
+    // one is given.
+    void ShowDatabaseError(const DatabaseError &error, const QString &lead = {});
+    // Runs a handler entered from the event loop; a database error is shown
+    // here and goes no further.
+    void Guarded(const std::function<void()> &handler);
     void Choose(const char *checked, const char *other1, const char *other2, void (TFormPreview::*then)());
     void PaintPages(QPrinter *printer);
 

@@ -75,4 +75,11 @@ bool DishWeightFromText(const QString &text, double &weight)
     return true;
 }
 
+QString OptionsNotSavedText(int language)
+{
+    if (language == 2)
+        return QStringLiteral("The report options and the dish weight could not be saved in CONFIG.DB:");
+    return QStringLiteral("Не удалось сохранить в CONFIG.DB параметры отчета и вес посуды:");
+}
+
 } // namespace vx

@@ -90,4 +90,8 @@ QString DishWeightToText(double weight);
 // and `weight` is then left alone.
 bool DishWeightFromText(const QString &text, double &weight);
 
+// What the error box says before the database's message when record 104
+// could not be written (1 Russian, 2 English).
+QString OptionsNotSavedText(int language);
+
 } // namespace vx
