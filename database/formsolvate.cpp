@@ -7,7 +7,7 @@
 #include "engine/fonts.h"
 #include "engine/helpcontext.h"
 #include "engine/opentable.h"
-#include "engine/savestatus.h"
+#include "engine/ownsave.h"
 #include "engine/schema.h"
 #include "engine/settings.h"
 #include "platform/messagebox.h"
@@ -245,25 +245,11 @@ void TFormSolvate::FormDestroy()
 {
     if (!TConf->Active())
         return;
-    // The three records are written in one transaction: a save that fails
-    // leaves CONFIG.DB as it was, and is shown once.
-    try {
-        TConf->StartTransaction();
-        WriteLastInputs();
-        TConf->Commit();
-    } catch (const DatabaseError &e) {
-        try {
-            TConf->Cancel();
-            TConf->Rollback();
-        } catch (const DatabaseError &) {
-            // The failed save is what is reported.
-        }
-        NoteSaveFailed();
-        QString text = e.message().trimmed();
-        if (!text.endsWith(QLatin1Char('.')))
-            text += QLatin1Char('.');
-        MessageDlg(LastInputsNotSavedText(Language) + u'\n' + text, mtError, mbOK, HelpSolutionWizard, this);
-    }
+    // The three records are written all or nothing; a save that fails is
+    // shown once.
+    QString error;
+    if (!SaveOwnState(*TConf, [this] { WriteLastInputs(); }, error))
+        MessageDlg(LastInputsNotSavedText(Language) + u'\n' + error, mtError, mbOK, HelpSolutionWizard, this);
 }
 
 void TFormSolvate::WriteLastInputs()

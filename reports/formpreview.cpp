@@ -1,7 +1,7 @@
 #include "reports/formpreview.h"
 
 #include "engine/helpcontext.h"
-#include "engine/savestatus.h"
+#include "engine/ownsave.h"
 #include "engine/schema.h"
 #include "engine/settings.h"
 #include "engine/widgetcolors.h"
@@ -203,14 +203,13 @@ void TFormPreview::FormCreate()
         MenuItem(QStringLiteral("NWord"))->setEnabled(WordAvailable());
         ClearWordCommands();
     } catch (const DatabaseError &e) {
-        ShowDatabaseError(e);
+        ShowDatabaseError(WithFullStop(e.message()));
     }
 }
 
-void TFormPreview::ShowDatabaseError(const DatabaseError &error, const QString &lead)
+void TFormPreview::ShowDatabaseError(const QString &text)
 {
-    const QString text = WithFullStop(error.message());
-    MessageBox(lead.isEmpty() ? text : lead + u'\n' + text, QStringLiteral("Vobrenix"), mtError, mbOK, 0, this);
+    MessageBox(text, QStringLiteral("Vobrenix"), mtError, mbOK, 0, this);
 }
 
 void TFormPreview::Guarded(const std::function<void()> &handler)
@@ -218,7 +217,7 @@ void TFormPreview::Guarded(const std::function<void()> &handler)
     try {
         handler();
     } catch (const DatabaseError &e) {
-        ShowDatabaseError(e);
+        ShowDatabaseError(WithFullStop(e.message()));
     }
 }
 
@@ -239,27 +238,18 @@ void TFormPreview::WriteRecord104()
 {
     if (!TConf || !TConf->Active())
         return;
-    // The record is added and written in one transaction: a save that fails
-    // leaves CONFIG.DB as it was, and is shown once.
-    try {
-        TConf->StartTransaction();
+    // A save that fails leaves CONFIG.DB as it was, and is shown once.
+    QString error;
+    const bool saved = SaveOwnState(*TConf, [this] {
         if (!TConf->FindKey({OptionsRecordNum}))
             TConf->InsertRecord(OptionsRecordNum);
         TConf->Edit();
         TConf->FieldByName(QStringLiteral("Compound")).setAsString(EncodeReportOptions(Options()));
         TConf->FieldByName(QStringLiteral("Mass")).setAsString(DishWeightToText(DishWeight));
         TConf->Post();
-        TConf->Commit();
-    } catch (const DatabaseError &e) {
-        try {
-            TConf->Cancel();
-            TConf->Rollback();
-        } catch (const DatabaseError &) {
-            // The failed save is what is reported.
-        }
-        NoteSaveFailed();
-        ShowDatabaseError(e, OptionsNotSavedText(Language));
-    }
+    }, error);
+    if (!saved)
+        ShowDatabaseError(OptionsNotSavedText(Language) + u'\n' + error);
 }
 
 void TFormPreview::SetLanguage()
@@ -288,7 +278,7 @@ void TFormPreview::PaintPages(QPrinter *printer)
     try {
         PrintForm->QuickReport.Render(painter);
     } catch (const DatabaseError &e) {
-        ShowDatabaseError(e);
+        ShowDatabaseError(WithFullStop(e.message()));
     }
     ++m_prepared;
 }

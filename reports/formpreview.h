@@ -19,7 +19,6 @@ class QPrinter;
 
 namespace vx {
 
-class DatabaseError;
 class Table;
 class TPrinterSetupDialog;
 
@@ -86,9 +85,8 @@ private:
     void CreateMenu();
     void ReadRecord104();
     void WriteRecord104();
-    // Shows a database error in the window's error box, after `lead` when
-    // one is given.
-    void ShowDatabaseError(const DatabaseError &error, const QString &lead = {});
+    // Shows a database error's text in the window's error box.
+    void ShowDatabaseError(const QString &text);
     // Runs a handler entered from the event loop; a database error is shown
     // here and goes no further.
     void Guarded(const std::function<void()> &handler);

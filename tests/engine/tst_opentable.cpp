@@ -38,6 +38,17 @@ class TstOpenTable : public QObject {
         }
     }
 
+    // Runs one test function of this program in a child process that finds
+    // `marker` set in its environment; true when the child ended.
+    static bool runAsChild(QProcess &child, const char *marker, const char *function)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(marker, "1");
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {function});
+        return child.waitForFinished(60000);
+    }
+
 private slots:
     void init()
     {
@@ -176,11 +187,7 @@ private slots:
             return;
         }
         QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("VX_NO_DRIVER_CHILD", "1");
-        child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(), {"missingDriverAdvisesInstalling"});
-        QVERIFY(child.waitForFinished(60000));
+        QVERIFY(runAsChild(child, "VX_NO_DRIVER_CHILD", "missingDriverAdvisesInstalling"));
         const QString out = QString::fromUtf8(child.readAllStandardOutput());
         QCOMPARE(child.exitCode(), 0);
         QVERIFY2(out.contains("BOX[SQLite database driver error on a database file CONFIG.DB. Click the button for a "
@@ -220,11 +227,7 @@ private slots:
             QFAIL("the program went on after the halt");
         }
         QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("VX_HALT_CHILD", "1");
-        child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(), {"realHaltEndsWithNonZeroStatus"});
-        QVERIFY(child.waitForFinished(60000));
+        QVERIFY(runAsChild(child, "VX_HALT_CHILD", "realHaltEndsWithNonZeroStatus"));
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), TableHaltStatus);
         QVERIFY(child.exitCode() != 0);
