@@ -178,6 +178,19 @@ void TFormSolvate::FormCreate()
         t->setTableName(t == Table1 ? OurDBName : t == TM ? MendelevDBName : ConfigDBName);
         OpenTableOrHalt(*t);
     }
+    // A record that cannot be read (a table of another layout, a lock held
+    // past the busy timeout) is shown; the wizard is made with the inputs
+    // read so far.
+    try {
+        ReadLastInputs();
+    } catch (const DatabaseError &e) {
+        MessageBox(WithFullStop(e.message()), QStringLiteral("Vobrenix"), mtError, mbOK, 0, this);
+    }
+    CB_MethodChange();
+}
+
+void TFormSolvate::ReadLastInputs()
+{
     const auto num = [](int n) { return QVariantList{n}; };
     if (TConf->FindKey(num(101))) {
         m_soluteText = TConf->FieldByName(QStringLiteral("Compound")).AsString();
@@ -191,7 +204,6 @@ void TFormSolvate::FormCreate()
     }
     if (TConf->FindKey(num(103)))
         CB_Method->setCurrentIndex(SolvateMethodFromText(TConf->FieldByName(QStringLiteral("Mass")).AsString()));
-    CB_MethodChange();
 }
 
 void TFormSolvate::LayOut()

@@ -77,6 +77,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // Restores the inputs from records 101 to 103 (those that exist).
+    void ReadLastInputs();
     // Writes records 101 to 103 (adding those that are missing) and posts.
     void WriteLastInputs();
     void LayOut();

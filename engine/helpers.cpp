@@ -170,6 +170,12 @@ bool KeptNumberFromText(const QString &text, double &value)
     return false;
 }
 
+QString WithFullStop(const QString &message)
+{
+    const QString text = message.trimmed();
+    return text.endsWith(QLatin1Char('.')) ? text : text + QLatin1Char('.');
+}
+
 QString TrimSpaces(const QString &text)
 {
     qsizetype b = 0, e = text.size();

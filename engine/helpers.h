@@ -30,6 +30,10 @@ QString KeptNumberText(double value, int maxLength = 255);
 // Blanks around the text are ignored.  False and 0 when it is no number.
 bool KeptNumberFromText(const QString &text, double &value);
 
+// A message as a sentence: trimmed, with a full stop added when it has none
+// (the database's messages in the error boxes).
+QString WithFullStop(const QString &message);
+
 // Removes leading and trailing blanks (character 32 only; tabs stay).
 QString TrimSpaces(const QString &text);
 

@@ -1,5 +1,6 @@
 #include "engine/ownsave.h"
 
+#include "engine/helpers.h"
 #include "engine/savestatus.h"
 #include "platform/table.h"
 
@@ -20,9 +21,7 @@ bool SaveOwnState(Table &table, const std::function<void()> &write, QString &err
             // The failed save is what is reported.
         }
         NoteSaveFailed();
-        error = e.message().trimmed();
-        if (!error.endsWith(QLatin1Char('.')))
-            error += QLatin1Char('.');
+        error = WithFullStop(e.message());
         return false;
     }
 }

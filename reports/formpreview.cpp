@@ -1,6 +1,7 @@
 #include "reports/formpreview.h"
 
 #include "engine/helpcontext.h"
+#include "engine/helpers.h"
 #include "engine/ownsave.h"
 #include "engine/schema.h"
 #include "engine/settings.h"
@@ -62,12 +63,6 @@ QString PrintFailedText(const QString &destination, int language)
     return QStringLiteral("Не удалось напечатать расчет навесок в \"%1\". "
                           "Проверьте принтер или выберите другое место в настройке принтера.")
         .arg(where);
-}
-
-QString WithFullStop(const QString &message)
-{
-    const QString text = message.trimmed();
-    return text.endsWith(QLatin1Char('.')) ? text : text + QLatin1Char('.');
 }
 
 } // namespace

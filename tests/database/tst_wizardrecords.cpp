@@ -1,6 +1,7 @@
-// The solution wizard's last inputs when CONFIG.DB fails under it at the end
-// of the run: the database's message is shown once, the run is marked as
-// failed, and records 101 to 103 stay as they were (all or nothing).
+// The solution wizard's last inputs in CONFIG.DB records 101 to 103 when the
+// table fails: a save at the end of the run that fails is shown once, the run
+// is marked as failed, and the records stay as they were (all or nothing); a
+// read that fails while the wizard is made is shown and the wizard is made.
 
 #include "common/fixture.h"
 #include "common/tablefailure.h"
@@ -20,7 +21,7 @@
 
 using namespace vx;
 
-class TstWizardSave : public QObject {
+class TstWizardRecords : public QObject {
     Q_OBJECT
 
     std::unique_ptr<test::Fixture> fx;
@@ -148,7 +149,40 @@ private slots:
         // All or nothing: the records are those of the earlier run.
         QCOMPARE(records(failure == "moved" ? moved : config), before);
     }
+
+    // A CONFIG.DB of another layout (no Compound field): the wizard shows the
+    // database's message, keeps its empty inputs and is made all the same.
+    void failedReadStillMakesTheWizard()
+    {
+        QFile::remove(fx->file(ConfigDBName));
+        Table::CreateFile(fx->file(ConfigDBName), "CONFIG",
+                          {{"Num", FieldType::Integer, 0}, {"Mass", FieldType::String, 20},
+                           {"LastLine", FieldType::Integer, 0}},
+                          {"Num"});
+        {
+            auto conf = fx->open(ConfigDBName);
+            conf->InsertRecord(101);
+        }
+        std::unique_ptr<TFormSolvate> wizard;
+        try {
+            wizard = std::make_unique<TFormSolvate>();
+        } catch (const std::exception &e) {
+            QFAIL(qPrintable(QString("the wizard was not made: ") + e.what()));
+        }
+        QCOMPARE(FormSolvate, wizard.get());
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first().kind, mtError);
+        QVERIFY2(boxes.first().text.contains("Compound"), qPrintable(boxes.first().text));
+        QVERIFY(wizard->EditMain->text().isEmpty());
+        wizard->SetItems();
+        QCOMPARE(wizard->CB_Solv->currentText(), QString("H2O"));
+        boxes.clear();
+        wizard.reset();
+        // Its save at the end fails on the same field and says so once.
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY(SaveFailedThisRun());
+    }
 };
 
-QTEST_MAIN(TstWizardSave)
-#include "tst_wizardsave.moc"
+QTEST_MAIN(TstWizardRecords)
+#include "tst_wizardrecords.moc"
