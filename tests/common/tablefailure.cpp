@@ -1,10 +1,16 @@
 #include "tablefailure.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
 #include <atomic>
+
+#include <unistd.h>
 
 namespace vx::test {
 
@@ -102,6 +108,58 @@ bool RefuseInsertOf(const QString &path, int num, const QString &message)
     }
     QSqlDatabase::removeDatabase(connection);
     return ok;
+}
+
+QString UnwritableFolder()
+{
+    return qEnvironmentVariable("VX_UNWRITABLE_FOLDER");
+}
+
+bool RunWithoutWriteRights(QProcess &child, const QString &folder, const char *function, QString &why)
+{
+    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    const auto exe = QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    for (const QFileInfo &f : QDir(folder).entryInfoList(QDir::Files))
+        QFile::setPermissions(f.filePath(), readOnly);
+    QFile::setPermissions(folder, readOnly | exe);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VX_UNWRITABLE_FOLDER"), folder);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(env);
+    const QString self = QCoreApplication::applicationFilePath();
+    if (::geteuid() == 0) {
+        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        if (setpriv.isEmpty()) {
+            why = QStringLiteral("setpriv is not installed");
+            return false;
+        }
+        // The child needs a home and a runtime folder of its own.
+        env.insert(QStringLiteral("HOME"), folder);
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        child.setProcessEnvironment(env);
+        child.start(setpriv, {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                              QStringLiteral("--clear-groups"), self, QString::fromLatin1(function)});
+    } else {
+        child.start(self, {QString::fromLatin1(function)});
+    }
+    const bool ended = child.waitForFinished(120000);
+    // Writable again, so that the folder can be cleaned up.
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    for (const QFileInfo &f : QDir(folder).entryInfoList(QDir::Files))
+        QFile::setPermissions(f.filePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!ended) {
+        why = QStringLiteral("the child did not end");
+        return false;
+    }
+    // A machine that lets no process change its user cannot run the child.
+    child.setReadChannel(QProcess::StandardError);
+    const QByteArray err = child.peek(4096);
+    child.setReadChannel(QProcess::StandardOutput);
+    if (err.startsWith("setpriv:")) {
+        why = QString::fromUtf8(err).trimmed();
+        return false;
+    }
+    return true;
 }
 
 } // namespace vx::test

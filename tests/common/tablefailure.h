@@ -5,6 +5,7 @@
 // modes alone stop no write, so tests use these.
 
 #include <QByteArray>
+#include <QProcess>
 #include <QString>
 
 namespace vx::test {
@@ -46,5 +47,16 @@ private:
 // with `message` as the database's error (as a full disk would refuse the
 // page the record needs); the records before it are written as usual.
 bool RefuseInsertOf(const QString &path, int num, const QString &message);
+
+// The folder a child started by RunWithoutWriteRights finds in its
+// environment, or empty in any other run.
+QString UnwritableFolder();
+
+// Makes `folder` and its files readable and not writable, and runs the test
+// function `function` of this test program in a child that cannot write
+// them: as the user nobody when this runs as root (file modes stop no write
+// for root), else as this user.  The child finds the folder through
+// UnwritableFolder().  False, with `why`, when no such child can be run.
+bool RunWithoutWriteRights(QProcess &child, const QString &folder, const char *function, QString &why);
 
 } // namespace vx::test

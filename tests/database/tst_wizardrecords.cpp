@@ -8,6 +8,7 @@
 #include "database/formsolvate.h"
 #include "database/solvatemath.h"
 #include "engine/helpcontext.h"
+#include "engine/mendun.h"
 #include "engine/savestatus.h"
 #include "engine/schema.h"
 #include "engine/settings.h"
@@ -18,6 +19,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QtTest>
+
+#include <cstdio>
 
 using namespace vx;
 
@@ -148,6 +151,37 @@ private slots:
         QVERIFY(SaveFailedThisRun());
         // All or nothing: the records are those of the earlier run.
         QCOMPARE(records(failure == "moved" ? moved : config), before);
+    }
+
+    // Run by a user who may read CONFIG.DB but not write it.
+    void savedByUserWhoCannotWrite()
+    {
+        if (!test::UnwritableFolder().isEmpty()) {
+            DBPath = test::UnwritableFolder();
+            MendDBPath = DBPath;
+            {
+                TFormSolvate wizard;
+                wizard.SetItems();
+                wizard.CB_Substantion->setCurrentIndex(wizard.CB_Substantion->findText("NaOH"));
+                wizard.EditMain->setText("0.25");
+            }
+            QCOMPARE(boxes.size(), 1);
+            QVERIFY(boxes.first().text.contains("CONFIG.DB"));
+            QVERIFY(SaveFailedThisRun());
+            std::printf("SHOWN[%s]\n", qPrintable(boxes.first().text));
+            return;
+        }
+        earlierRun();
+        const QStringList before = records(fx->file(ConfigDBName));
+        QProcess child;
+        QString why;
+        if (!test::RunWithoutWriteRights(child, fx->path(), "savedByUserWhoCannotWrite", why))
+            QSKIP(qPrintable(why));
+        const QString out = QString::fromUtf8(child.readAllStandardOutput());
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+                 qPrintable(out + QString::fromUtf8(child.readAllStandardError())));
+        QVERIFY2(out.contains("SHOWN[Не удалось сохранить"), qPrintable(out));
+        QCOMPARE(records(fx->file(ConfigDBName)), before);
     }
 
     // A CONFIG.DB of another layout (no Compound field): the wizard shows the

@@ -5,6 +5,7 @@
 
 #include "calculator/startup.h"
 #include "common/tablefailure.h"
+#include "engine/mendun.h"
 #include "engine/savestatus.h"
 #include "engine/settings.h"
 #include "platform/messagebox.h"
@@ -19,7 +20,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QProcess>
 #include <QTest>
+
+#include <cstdio>
 
 using namespace vx;
 using namespace vx::test;
@@ -32,6 +36,7 @@ private slots:
 
     void optionsSave_data();
     void optionsSave();
+    void savedByUserWhoCannotWrite();
     void tableErrorStaysAtTheItem_data();
     void tableErrorStaysAtTheItem();
 
@@ -148,6 +153,35 @@ void TestPreviewFailures::optionsSave()
         auto t = m_fx->open(ConfigDBName, true);
         QCOMPARE(t->RecordCount(), 16);
     }
+}
+
+void TestPreviewFailures::savedByUserWhoCannotWrite()
+{
+    if (!UnwritableFolder().isEmpty()) {
+        // The child: a user who may read the tables but not write them.
+        DBPath = UnwritableFolder();
+        MendDBPath = DBPath;
+        makeWindows();
+        item("NHeader")->trigger();
+        DishWeight = 2.5;
+        delete FormPreview;
+        FormPreview = nullptr;
+        QCOMPARE(errorBoxes().size(), 1);
+        QVERIFY(errorBoxes().first().text.startsWith(OptionsNotSavedText(Language) + u'\n'));
+        QVERIFY(SaveFailedThisRun());
+        std::printf("SHOWN[%s]\n", qPrintable(errorBoxes().first().text));
+        return;
+    }
+    QProcess child;
+    QString why;
+    if (!RunWithoutWriteRights(child, m_fx->path(), "savedByUserWhoCannotWrite", why))
+        QSKIP(qPrintable(why));
+    const QString out = QString::fromUtf8(child.readAllStandardOutput());
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+             qPrintable(out + QString::fromUtf8(child.readAllStandardError())));
+    QVERIFY2(out.contains(QStringLiteral("SHOWN[") + OptionsNotSavedText(Language) + u'\n'), qPrintable(out));
+    QString compound, mass;
+    QVERIFY(!m_fx->readRecord104(compound, mass));
 }
 
 void TestPreviewFailures::tableErrorStaysAtTheItem_data()
