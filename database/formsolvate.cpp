@@ -7,6 +7,7 @@
 #include "engine/fonts.h"
 #include "engine/helpcontext.h"
 #include "engine/opentable.h"
+#include "engine/ownsave.h"
 #include "engine/schema.h"
 #include "engine/settings.h"
 #include "platform/messagebox.h"
@@ -42,6 +43,19 @@ int IndexOfName(const QStringList &items, const QString &text)
             return i;
     return -1;
 }
+
+namespace {
+
+// What the error box says before the database's message when records 101 to
+// 103 could not be written.
+QString LastInputsNotSavedText(int language)
+{
+    if (language == 2)
+        return QStringLiteral("The solution wizard's last inputs could not be saved in CONFIG.DB:");
+    return QStringLiteral("Не удалось сохранить в CONFIG.DB последние данные мастера растворов:");
+}
+
+} // namespace
 
 void ShowSolvateError(int code, const QString &text)
 {
@@ -147,11 +161,7 @@ TFormSolvate::TFormSolvate(QWidget *parent) : QDialog(parent)
 
 TFormSolvate::~TFormSolvate()
 {
-    try {
-        FormDestroy();
-    } catch (const DatabaseError &) {
-        // The program is ending: nothing is left to report to.
-    }
+    FormDestroy();
     if (FormSolvate == this)
         FormSolvate = nullptr;
 }
@@ -168,6 +178,19 @@ void TFormSolvate::FormCreate()
         t->setTableName(t == Table1 ? OurDBName : t == TM ? MendelevDBName : ConfigDBName);
         OpenTableOrHalt(*t);
     }
+    // A record that cannot be read (a table of another layout, a lock held
+    // past the busy timeout) is shown; the wizard is made with the inputs
+    // read so far.
+    try {
+        ReadLastInputs();
+    } catch (const DatabaseError &e) {
+        MessageBox(WithFullStop(e.message()), QStringLiteral("Vobrenix"), mtError, mbOK, 0, this);
+    }
+    CB_MethodChange();
+}
+
+void TFormSolvate::ReadLastInputs()
+{
     const auto num = [](int n) { return QVariantList{n}; };
     if (TConf->FindKey(num(101))) {
         m_soluteText = TConf->FieldByName(QStringLiteral("Compound")).AsString();
@@ -181,7 +204,6 @@ void TFormSolvate::FormCreate()
     }
     if (TConf->FindKey(num(103)))
         CB_Method->setCurrentIndex(SolvateMethodFromText(TConf->FieldByName(QStringLiteral("Mass")).AsString()));
-    CB_MethodChange();
 }
 
 void TFormSolvate::LayOut()
@@ -235,6 +257,15 @@ void TFormSolvate::FormDestroy()
 {
     if (!TConf->Active())
         return;
+    // The three records are written all or nothing; a save that fails is
+    // shown once.
+    QString error;
+    if (!SaveOwnState(*TConf, [this] { WriteLastInputs(); }, error))
+        MessageDlg(LastInputsNotSavedText(Language) + u'\n' + error, mtError, mbOK, HelpSolutionWizard, this);
+}
+
+void TFormSolvate::WriteLastInputs()
+{
     const auto record = [this](int n) {
         if (!TConf->FindKey({n}))
             TConf->InsertRecord(n);

@@ -65,6 +65,8 @@ public:
     void OKBtnClick();
     void CB_Change(TSolvateCombo *sender);
     void FormCreate();
+    // Saves the last inputs into records 101 to 103; a save that fails is
+    // shown with the database's message and leaves the records as they were.
     void FormDestroy();
     void SetLanguage();
     void FormActivate();
@@ -75,6 +77,10 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // Restores the inputs from records 101 to 103 (those that exist).
+    void ReadLastInputs();
+    // Writes records 101 to 103 (adding those that are missing) and posts.
+    void WriteLastInputs();
     void LayOut();
     // The captions of a language; false (nothing changed) for another value.
     bool SetTexts(int language);

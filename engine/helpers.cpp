@@ -79,6 +79,44 @@ bool ConvertDecimal(const QString &text, double &value)
     return true;
 }
 
+// Direction marks and other invisible format characters, which regional
+// number forms put around signs.
+QString WithoutFormatMarks(QString text)
+{
+    text.removeIf([](QChar c) { return c.category() == QChar::Other_Format; });
+    return text;
+}
+
+// A number in the full regional form of `locale` as ASCII: its exponent as
+// "e", its signs as "-" and "+", its decimal separator as ".", no group
+// separators, every decimal digit of any script as its ASCII digit.
+QString AsciiNumberText(const QString &text, const QLocale &locale)
+{
+    QString t = WithoutFormatMarks(text);
+    const auto replace = [&t](const QString &from, QLatin1StringView to) {
+        const QString f = WithoutFormatMarks(from);
+        if (!f.isEmpty() && f != to)
+            t.replace(f, to, Qt::CaseInsensitive);
+    };
+    replace(locale.exponential(), QLatin1StringView("e"));
+    replace(locale.negativeSign(), QLatin1StringView("-"));
+    replace(locale.positiveSign(), QLatin1StringView("+"));
+    if (WithoutFormatMarks(locale.groupSeparator()) != WithoutFormatMarks(locale.decimalPoint()))
+        replace(locale.groupSeparator(), QLatin1StringView(""));
+    replace(locale.decimalPoint(), QLatin1StringView("."));
+    QString out;
+    out.reserve(t.size());
+    for (const QChar c : std::as_const(t)) {
+        if (c.category() == QChar::Number_DecimalDigit)
+            out += QChar(u'0' + c.digitValue());
+        else if (c == QChar(0x2212))
+            out += QLatin1Char('-');
+        else
+            out += c;
+    }
+    return out;
+}
+
 // The word processor's colour numbers, in order.
 constexpr TColor ColorTable[16] = {
     clBlack, clBlue, clAqua, clLime, clFuchsia, clRed, clYellow, clWhite,
@@ -102,6 +140,40 @@ bool TextToFloat(const QString &text, double &value)
         return true;
     value = 0;
     return false;
+}
+
+QString KeptNumberText(double value, int maxLength)
+{
+    const bool comma = QLocale().decimalPoint() == QLatin1String(",");
+    const auto text = [comma](double v, int precision) {
+        QString t = QString::number(v, 'g', precision);
+        if (comma)
+            t.replace(QLatin1Char('.'), QLatin1Char(','));
+        return t;
+    };
+    QString result = text(value, QLocale::FloatingPointShortest);
+    for (int digits = 16; result.size() > maxLength && digits > 0; --digits)
+        result = text(value, digits);
+    return result;
+}
+
+bool KeptNumberFromText(const QString &text, double &value)
+{
+    const QString t = text.trimmed();
+    if (TextToFloat(t, value))
+        return true;
+    // Written in the regional form of these settings by an earlier version:
+    // brought to ASCII and read again.
+    if (TextToFloat(AsciiNumberText(t, QLocale()), value))
+        return true;
+    value = 0;
+    return false;
+}
+
+QString WithFullStop(const QString &message)
+{
+    const QString text = message.trimmed();
+    return text.endsWith(QLatin1Char('.')) ? text : text + QLatin1Char('.');
 }
 
 QString TrimSpaces(const QString &text)

@@ -16,6 +16,24 @@ namespace vx {
 // false and value 0; it never raises.
 bool TextToFloat(const QString &text, double &value);
 
+// Numbers the program keeps for itself in its tables (the dish weight): the
+// shortest text that reads back as the same number, in ASCII digits with a
+// "-" for negatives and an "e" exponent, and the decimal separator of the
+// regional settings when that is "," (else "."), so that TextToFloat reads it
+// whatever the regional settings are when it is read.  No group separators.
+// When the text would be longer than `maxLength` characters, fewer
+// significant digits are kept rather than cutting it into another number.
+QString KeptNumberText(double value, int maxLength = 255);
+// Reads a kept number: what KeptNumberText writes (through TextToFloat), and
+// also a text written earlier in the full regional form of the current
+// settings (native digits, a regional minus or exponent, group separators).
+// Blanks around the text are ignored.  False and 0 when it is no number.
+bool KeptNumberFromText(const QString &text, double &value);
+
+// A message as a sentence: trimmed, with a full stop added when it has none
+// (the database's messages in the error boxes).
+QString WithFullStop(const QString &message);
+
 // Removes leading and trailing blanks (character 32 only; tabs stay).
 QString TrimSpaces(const QString &text);
 

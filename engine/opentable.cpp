@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSqlDatabase>
 
 #include <cstdlib>
 
@@ -14,6 +15,8 @@ namespace vx {
 const QString EngineDownloadURL = QStringLiteral("the Debian package libqt6sql6-sqlite");
 
 namespace {
+// The Qt Sql driver the table layer opens its files with.
+const QString TableDriverName = QStringLiteral("QSQLITE");
 HaltHandler &haltRef() { static HaltHandler h; return h; }
 } // namespace
 
@@ -23,6 +26,15 @@ QString EngineErrorText(const QString &tableName)
            + QStringLiteral(". Click the button for a termination")
            + QStringLiteral(", then (re)install the SQLite database driver (it is provided by ") + EngineDownloadURL
            + QStringLiteral(")");
+}
+
+QString DamagedTableText(const QString &tableName, const QString &detail)
+{
+    QString text = QStringLiteral("The database file ") + tableName
+                   + QStringLiteral(" is damaged or is not a table of Vobrenix");
+    if (!detail.trimmed().isEmpty())
+        text += QStringLiteral(" (") + detail.trimmed() + QLatin1Char(')');
+    return text + QStringLiteral(". Click the button for a termination");
 }
 
 QString FileNotFoundText(const QString &tableName)
@@ -36,10 +48,18 @@ void OpenTableOrHalt(Table &table)
     table.setDatabaseName(DBPath);
     try {
         table.Open();
-    } catch (const DatabaseError &) {
+    } catch (const DatabaseError &error) {
         const QString name = table.TableName();
         const QString file = DBPath.isEmpty() ? name : QDir(DBPath).filePath(name);
-        const QString text = QFileInfo(file).isFile() ? EngineErrorText(name) : FileNotFoundText(name);
+        // Reinstalling the driver helps only where the driver is missing; a
+        // file the driver cannot read as a table is named as damaged.
+        QString text;
+        if (!QFileInfo(file).isFile())
+            text = FileNotFoundText(name);
+        else if (!QSqlDatabase::isDriverAvailable(TableDriverName))
+            text = EngineErrorText(name);
+        else
+            text = DamagedTableText(name, error.message());
         MessageBox(text, QStringLiteral("Error"), MsgKind::Error, mbOK);
         HaltProgram(TableHaltStatus);
     }

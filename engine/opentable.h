@@ -13,9 +13,11 @@ class Table;
 // What the error box advises for getting the database driver back.
 extern const QString EngineDownloadURL;
 
-// The two texts of the fatal box: the driver failed on a file that exists,
-// or the file is missing.
+// The texts of the fatal box: the database driver is missing, the driver is
+// there but the file cannot be read as a table of the program (`detail` is
+// the database's own message), or the file is missing.
 QString EngineErrorText(const QString &tableName);
+QString DamagedTableText(const QString &tableName, const QString &detail);
 QString FileNotFoundText(const QString &tableName);
 
 // Sets the table's folder to DBPath and opens it.  On a database error shows

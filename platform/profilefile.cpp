@@ -7,6 +7,10 @@
 
 #include <limits>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace vx {
 
 ProfileWriteError::ProfileWriteError(const QString &fileName)
@@ -84,6 +88,28 @@ QString DecodeProfileText(const QByteArray &data)
     return text;
 }
 
+// The whole content of a regular file.  Anything else of that name (a FIFO,
+// a device, a folder) would block or never end: it is opened without
+// waiting, looked at, and left unread.
+bool ReadRegularFile(const QString &fileName, QByteArray &data)
+{
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    data = f.readAll();
+    return true;
+}
+
 } // namespace
 
 ProfileFile::ProfileFile(const QString &fileName) : m_fileName(fileName)
@@ -125,10 +151,9 @@ void ProfileFile::Reload()
     m_sections.clear();
     m_sectionIndex.clear();
     m_modified = false;
-    QFile f(m_fileName);
-    if (!f.open(QIODevice::ReadOnly))
-        return; // a missing or unreadable file reads as empty
-    QByteArray data = f.readAll();
+    QByteArray data;
+    if (!ReadRegularFile(m_fileName, data))
+        return; // a missing or unreadable file, or no regular file, reads as empty
     if (data.startsWith("\xEF\xBB\xBF"))
         data.remove(0, 3);
     parse(DecodeProfileText(data));

@@ -1,6 +1,8 @@
 #include "reports/formpreview.h"
 
 #include "engine/helpcontext.h"
+#include "engine/helpers.h"
+#include "engine/ownsave.h"
 #include "engine/schema.h"
 #include "engine/settings.h"
 #include "engine/widgetcolors.h"
@@ -49,12 +51,6 @@ bool RunFontDialog(TFont &font, QWidget *parent)
     if (ok)
         AssignQFont(font, chosen);
     return ok;
-}
-
-QString WithFullStop(const QString &message)
-{
-    const QString text = message.trimmed();
-    return text.endsWith(QLatin1Char('.')) ? text : text + QLatin1Char('.');
 }
 
 } // namespace
@@ -124,12 +120,15 @@ void TFormPreview::CreateMenu()
 
     // A checkable item is toggled by the menu before it reports the click;
     // the handlers decide the state themselves, so the toggle is undone first.
+    // Every item reaches the tables (the report is prepared again, the
+    // exports read the lines): an error of theirs is shown here, at the edge,
+    // and never unwinds through the menu.
     const auto bind = [this](const char *name, std::function<void()> handler) {
         QAction *a = MenuItem(QLatin1String(name));
-        connect(a, &QAction::triggered, this, [a, handler](bool checked) {
+        connect(a, &QAction::triggered, this, [this, a, handler](bool checked) {
             if (a->isCheckable())
                 a->setChecked(!checked);
-            handler();
+            Guarded(handler);
         });
     };
     for (const char *name : {"NHeader", "NIsh", "NProd", "NTimeDate", "NNullMass", "NNullKoeff", "NTop"}) {
@@ -187,7 +186,21 @@ void TFormPreview::FormCreate()
         MenuItem(QStringLiteral("NWord"))->setEnabled(WordAvailable());
         ClearWordCommands();
     } catch (const DatabaseError &e) {
-        MessageBox(WithFullStop(e.message()), QStringLiteral("Vobrenix"), mtError, mbOK, 0, this);
+        ShowDatabaseError(WithFullStop(e.message()));
+    }
+}
+
+void TFormPreview::ShowDatabaseError(const QString &text)
+{
+    MessageBox(text, QStringLiteral("Vobrenix"), mtError, mbOK, 0, this);
+}
+
+void TFormPreview::Guarded(const std::function<void()> &handler)
+{
+    try {
+        handler();
+    } catch (const DatabaseError &e) {
+        ShowDatabaseError(WithFullStop(e.message()));
     }
 }
 
@@ -208,16 +221,18 @@ void TFormPreview::WriteRecord104()
 {
     if (!TConf || !TConf->Active())
         return;
-    try {
+    // A save that fails leaves CONFIG.DB as it was, and is shown once.
+    QString error;
+    const bool saved = SaveOwnState(*TConf, [this] {
         if (!TConf->FindKey({OptionsRecordNum}))
             TConf->InsertRecord(OptionsRecordNum);
         TConf->Edit();
         TConf->FieldByName(QStringLiteral("Compound")).setAsString(EncodeReportOptions(Options()));
         TConf->FieldByName(QStringLiteral("Mass")).setAsString(DishWeightToText(DishWeight));
         TConf->Post();
-    } catch (const DatabaseError &e) {
-        qWarning("The report options could not be saved: %s", qPrintable(e.message()));
-    }
+    }, error);
+    if (!saved)
+        ShowDatabaseError(OptionsNotSavedText(Language) + u'\n' + error);
 }
 
 void TFormPreview::SetLanguage()
@@ -246,7 +261,7 @@ void TFormPreview::PaintPages(QPrinter *printer)
     try {
         PrintForm->QuickReport.Render(painter);
     } catch (const DatabaseError &e) {
-        MessageBox(WithFullStop(e.message()), QStringLiteral("Vobrenix"), mtError, mbOK, 0, this);
+        ShowDatabaseError(WithFullStop(e.message()));
     }
     ++m_prepared;
 }

@@ -85,6 +85,11 @@ private:
     void CreateMenu();
     void ReadRecord104();
     void WriteRecord104();
+    // Shows a database error's text in the window's error box.
+    void ShowDatabaseError(const QString &text);
+    // Runs a handler entered from the event loop; a database error is shown
+    // here and goes no further.
+    void Guarded(const std::function<void()> &handler);
     void Choose(const char *checked, const char *other1, const char *other2, void (TFormPreview::*then)());
     void PaintPages(QPrinter *printer);
 

@@ -2,8 +2,6 @@
 
 #include "engine/helpers.h"
 
-#include <QLocale>
-#include <cmath>
 
 namespace vx {
 
@@ -61,26 +59,27 @@ Placement ReportPlacement(const ReportOptions &options)
 
 QString DishWeightToText(double weight)
 {
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    QString text = locale.toString(weight, 'g', QLocale::FloatingPointShortest);
-    // The field holds 20 characters: a text cut there would be another number.
-    for (int digits = 16; text.size() > MassFieldLength && digits > 0; --digits)
-        text = locale.toString(weight, 'g', digits);
-    return text;
+    return KeptNumberText(weight, MassFieldLength);
 }
 
 bool DishWeightFromText(const QString &text, double &weight)
 {
-    if (text.isEmpty()) {
+    if (text.trimmed().isEmpty()) {
         weight = 0;
         return true;
     }
     double value = 0;
-    if (!TextToFloat(text.trimmed(), value))
+    if (!KeptNumberFromText(text, value))
         return false;
     weight = value;
     return true;
+}
+
+QString OptionsNotSavedText(int language)
+{
+    if (language == 2)
+        return QStringLiteral("The report options and the dish weight could not be saved in CONFIG.DB:");
+    return QStringLiteral("Не удалось сохранить в CONFIG.DB параметры отчета и вес посуды:");
 }
 
 } // namespace vx

@@ -81,14 +81,17 @@ ReportOptions DecodeReportOptions(const QString &text);
 enum class Placement { Left, Center, Right };
 Placement ReportPlacement(const ReportOptions &options);
 
-// Record 104's `Mass` text for the dish weight: the shortest decimal form that
-// reads back as the same number, with the decimal separator of the regional
-// settings and no group separators; fewer digits where that would not fit
-// the 20 characters of the field.
+// Record 104's `Mass` text for the dish weight: the number as the program
+// keeps its numbers (KeptNumberText: ASCII digits, the regional decimal
+// separator when it is a comma), at most the 20 characters of the field.
 QString DishWeightToText(double weight);
-// Reads a `Mass` text of record 104 with either decimal separator (a text
-// written under other regional settings still reads).  An empty text gives 0.
-// False for a text that is no number, and `weight` is then left alone.
+// Reads a `Mass` text of record 104, whichever regional settings it was
+// written under.  An empty text gives 0.  False for a text that is no number,
+// and `weight` is then left alone.
 bool DishWeightFromText(const QString &text, double &weight);
+
+// What the error box says before the database's message when record 104
+// could not be written (1 Russian, 2 English).
+QString OptionsNotSavedText(int language);
 
 } // namespace vx

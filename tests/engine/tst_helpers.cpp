@@ -4,6 +4,8 @@
 #include "engine/helpers.h"
 
 #include <QApplication>
+#include <QLocale>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <cmath>
@@ -82,6 +84,70 @@ private slots:
         double v = 1;
         QVERIFY(TextToFloat("1e-400", v));
         QVERIFY(v >= 0 && v < 1e-300);
+    }
+
+    // The numbers the program keeps in its tables read back under every
+    // regional setting Qt knows, written under any of them.
+    void keptNumbersUnderEveryLocale()
+    {
+        const auto restore = qScopeGuard([saved = QLocale()] { QLocale::setDefault(saved); });
+        const QList<QLocale> all = QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript,
+                                                            QLocale::AnyTerritory);
+        QVERIFY(all.size() > 100);
+        const double values[] = {12.5, -3.25, 1e-7, 0.0, 1.0 / 3.0, -6.02214076e23, 1e300};
+        const QLocale readers[] = {QLocale::c(), QLocale(QStringLiteral("de_DE")), QLocale(QStringLiteral("ar_EG"))};
+        for (const QLocale &writer : all) {
+            QLocale::setDefault(writer);
+            for (double v : values) {
+                const QString text = KeptNumberText(v);
+                for (const QChar c : text)
+                    QVERIFY2(c.unicode() < 128, qPrintable(writer.name() + u' ' + text));
+                for (const QLocale &reader : readers) {
+                    QLocale::setDefault(reader);
+                    double back = 42;
+                    QVERIFY2(KeptNumberFromText(text, back), qPrintable(writer.name() + u' ' + text));
+                    QCOMPARE(back, v);
+                }
+                QLocale::setDefault(writer);
+            }
+        }
+    }
+
+    void keptNumberFitsItsField_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("maxLength");
+        QTest::newRow("tiny negative") << -1.2345678901234567e-300 << 20;
+        QTest::newRow("third") << 1.0 / 3.0 << 8;
+        QTest::newRow("large") << 123456789.125 << 9;
+    }
+    void keptNumberFitsItsField()
+    {
+        // A text longer than its field keeps fewer digits rather than being
+        // cut into another number.
+        QFETCH(double, value);
+        QFETCH(int, maxLength);
+        const QString text = KeptNumberText(value, maxLength);
+        QVERIFY2(text.size() <= maxLength, qPrintable(text));
+        double back = 0;
+        QVERIFY(KeptNumberFromText(text, back));
+        QVERIFY2(qAbs(back / value - 1) < 1e-3, qPrintable(text));
+    }
+
+    void keptNumberRefusesNoNumber_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << "";
+        QTest::newRow("word") << "abc";
+        QTest::newRow("two points") << "1.2.3";
+        QTest::newRow("infinite") << "inf";
+    }
+    void keptNumberRefusesNoNumber()
+    {
+        QFETCH(QString, text);
+        double v = 7;
+        QVERIFY(!KeptNumberFromText(text, v));
+        QCOMPARE(v, 0.0);
     }
 
     void trimSpaces_data()

@@ -9,8 +9,12 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cstdio>
 
 using namespace vx;
 
@@ -32,6 +36,17 @@ class TstOpenTable : public QObject {
                 qWarning("halt status differs from the one handed to the handler");
             return false;
         }
+    }
+
+    // Runs one test function of this program in a child process that finds
+    // `marker` set in its environment; true when the child ended.
+    static bool runAsChild(QProcess &child, const char *marker, const char *function)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(marker, "1");
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {function});
+        return child.waitForFinished(60000);
     }
 
 private slots:
@@ -95,25 +110,90 @@ private slots:
         QVERIFY(!QFile::exists(empty.filePath(OurDBName))); // nothing created
     }
 
-    void brokenFileNamesTheDriver()
+    // A file the driver cannot read as a table of the program is named as
+    // damaged; reinstalling the driver would not help.
+    void damagedFileIsNamed_data()
     {
-        QTemporaryDir d;
-        DBPath = d.path();
-        QFile f(d.filePath(ConfigDBName));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(4096, 'z')); // no database at all
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("empty") << "empty";
+        QTest::newRow("truncated") << "truncated";
+        QTest::newRow("garbage") << "garbage";
+        QTest::newRow("text file") << "text";
+        QTest::newRow("database without a table") << "no table";
+        QTest::newRow("database with two tables") << "two tables";
+    }
+    void damagedFileIsNamed()
+    {
+        QFETCH(QString, damage);
+        test::Fixture fx; // a whole CONFIG.DB to spoil
+        const QString file = fx.file(ConfigDBName);
+        QFile f(file);
+        if (damage == "truncated") {
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.size() > 2048);
+            QVERIFY(f.resize(f.size() / 2));
+        } else if (damage == "no table" || damage == "two tables") {
+            QVERIFY(f.remove());
+            QList<FieldDef> fields{{"Num", FieldType::Integer}};
+            Table::CreateFile(file, "a", fields, {"Num"});
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "spoil");
+            db.setDatabaseName(file);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(damage == "no table" ? "DROP TABLE a" : "CREATE TABLE b (x INTEGER)"));
+            q = QSqlQuery();
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase("spoil");
+        } else {
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            if (damage == "garbage")
+                f.write(QByteArray(4096, 'z'));
+            else if (damage == "text")
+                f.write("Num;Koeff;Compound;Mass\n1;2;H2O;18\n");
+        }
         f.close();
+        DBPath = fx.path();
         Table t;
         QVERIFY(!open(t, ConfigDBName));
         QCOMPARE(boxes.size(), 1);
         const QString text = boxes.first().text;
-        QCOMPARE(text, QString("SQLite database driver error on a database file CONFIG.DB. Click the button for a "
-                               "termination, then (re)install the SQLite database driver (it is provided by the "
-                               "Debian package libqt6sql6-sqlite)"));
-        QVERIFY(text.contains(EngineDownloadURL));
+        QVERIFY2(text.startsWith("The database file CONFIG.DB is damaged or is not a table of Vobrenix ("), qPrintable(text));
+        QVERIFY2(text.endsWith("). Click the button for a termination"), qPrintable(text));
+        QVERIFY2(!text.contains("install") && !text.contains(EngineDownloadURL), qPrintable(text));
         QCOMPARE(boxes.first().caption, QString("Error"));
+        QCOMPARE(boxes.first().kind, MsgKind::Error);
         QCOMPARE(halts, QList<int>{TableHaltStatus});
-        QVERIFY(TableHaltStatus != 0);
+    }
+
+    // Where the database driver itself is missing, the box still advises
+    // installing it.  The test runs itself as a child that finds no driver.
+    void missingDriverAdvisesInstalling()
+    {
+        if (qEnvironmentVariableIsSet("VX_NO_DRIVER_CHILD")) {
+            QTemporaryDir empty;
+            QCoreApplication::setLibraryPaths({empty.path()});
+            QVERIFY(!QSqlDatabase::isDriverAvailable("QSQLITE"));
+            QTemporaryDir d;
+            DBPath = d.path();
+            QFile f(d.filePath(ConfigDBName));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(4096, 'z'));
+            f.close();
+            Table t;
+            QVERIFY(!open(t, ConfigDBName));
+            QCOMPARE(boxes.size(), 1);
+            std::printf("BOX[%s]\n", qPrintable(boxes.first().text));
+            return;
+        }
+        QProcess child;
+        QVERIFY(runAsChild(child, "VX_NO_DRIVER_CHILD", "missingDriverAdvisesInstalling"));
+        const QString out = QString::fromUtf8(child.readAllStandardOutput());
+        QCOMPARE(child.exitCode(), 0);
+        QVERIFY2(out.contains("BOX[SQLite database driver error on a database file CONFIG.DB. Click the button for a "
+                              "termination, then (re)install the SQLite database driver (it is provided by the "
+                              "Debian package libqt6sql6-sqlite)]"),
+                 qPrintable(out));
     }
 
     void emptyFolderMeansCurrentFolder()
@@ -147,11 +227,7 @@ private slots:
             QFAIL("the program went on after the halt");
         }
         QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("VX_HALT_CHILD", "1");
-        child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(), {"realHaltEndsWithNonZeroStatus"});
-        QVERIFY(child.waitForFinished(60000));
+        QVERIFY(runAsChild(child, "VX_HALT_CHILD", "realHaltEndsWithNonZeroStatus"));
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), TableHaltStatus);
         QVERIFY(child.exitCode() != 0);

@@ -9,6 +9,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <chrono>
+#include <future>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace vx;
 
 class TstSettings : public QObject {
@@ -110,6 +117,42 @@ private slots:
         QVERIFY(!QFile::exists(iniPath())); // reading creates nothing
         SaveSettings();                    // the first font change writes it
         QCOMPARE(iniContent(), defaultLayout(""));
+    }
+
+    // Something of the settings file's name that is no regular file is not
+    // read at all: start-up goes on with the defaults, as without a file.
+    void nonRegularFileMeansDefaults_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("named pipe") << "fifo";
+        QTest::newRow("link to a named pipe") << "link";
+        QTest::newRow("folder") << "folder";
+    }
+    void nonRegularFileMeansDefaults()
+    {
+        QFETCH(QString, kind);
+        const QString pipe = dir->filePath("pipe");
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        if (kind == "fifo")
+            QVERIFY(QFile::rename(pipe, iniPath()));
+        else if (kind == "link")
+            QVERIFY(QFile::link(pipe, iniPath()));
+        else
+            QVERIFY(QDir(dir->path()).mkdir("vobrenix.ini"));
+        const QString fifo = kind == "fifo" ? iniPath() : pipe;
+        auto reading = std::async(std::launch::async, [] { LoadSettings(); });
+        if (reading.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+            // Let the blocked read go (a writer that closes at once), then fail.
+            const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+            reading.wait();
+            QFAIL("reading the settings waited on a file that is no regular file");
+        }
+        reading.get();
+        QVERIFY(DBPath.isEmpty());
+        checkDefaultFonts();
+        QCOMPARE(QFileInfo(iniPath()).isFile(), false); // left as it was
     }
 
     void currentLayoutIsRead()

@@ -5,6 +5,7 @@
 #include "reports/reportoptions.h"
 
 #include <QLocale>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTest>
 
@@ -23,6 +24,8 @@ private slots:
     void dishWeightText_data();
     void dishWeightText();
     void dishWeightUnderOtherLocale();
+    void dishWeightUnderEveryRegion_data();
+    void dishWeightUnderEveryRegion();
     void fixed5_data();
     void fixed5();
     void reportCaptions();
@@ -172,6 +175,48 @@ void TestReportOptions::dishWeightUnderOtherLocale()
     double back = 0;
     QVERIFY(DishWeightFromText(text, back));
     QVERIFY(qAbs(back / tiny - 1) < 1e-12);
+}
+
+void TestReportOptions::dishWeightUnderEveryRegion_data()
+{
+    QTest::addColumn<QString>("locale");
+    // Native digits, a regional minus or a regional exponent, a decimal
+    // separator other than "." and ",", or a plain one.
+    for (const char *name : {"ar_EG", "ar_SA", "fa_IR", "ps_AF", "ur_PK", "bn_BD", "mr_IN", "ne_NP", "my_MM", "sv_SE",
+                             "nb_NO", "fi_FI", "eu_ES", "lt_LT", "de_DE", "de_CH", "fr_FR", "ru_RU", "en_US", "C"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TestReportOptions::dishWeightUnderEveryRegion()
+{
+    // Record 104 is written at the end of one run and read at the start of
+    // the next: the weight must come back, and the dish-weight dialog, which
+    // reads what the user types with "." or ",", must read it too.
+    QFETCH(QString, locale);
+    const auto restore = qScopeGuard([saved = QLocale()] { QLocale::setDefault(saved); });
+    QLocale::setDefault(QLocale(locale));
+    for (const double v : {12.5, -3.25, 1e-7, 0.22587, -123456.789}) {
+        const QString text = DishWeightToText(v);
+        QVERIFY2(text.size() <= MassFieldLength, qPrintable(text));
+        for (const QChar c : text)
+            QVERIFY2(c.isDigit() ? c.unicode() < 128 : QStringLiteral(".,-+e").contains(c), qPrintable(text));
+        double back = 42;
+        QVERIFY2(DishWeightFromText(text, back), qPrintable(text));
+        QCOMPARE(back, v);
+        // Read again after a second run wrote what it read.
+        back = 42;
+        QVERIFY(DishWeightFromText(DishWeightToText(v), back));
+        QCOMPARE(back, v);
+        double typed = 42;
+        QVERIFY2(TextToFloat(text, typed), qPrintable(text));
+        QCOMPARE(typed, v);
+        // A record written in the full regional form by an earlier version
+        // still reads under the same settings.
+        const QString regional = QLocale().toString(v, 'g', QLocale::FloatingPointShortest);
+        back = 42;
+        QVERIFY2(DishWeightFromText(regional, back), qPrintable(regional));
+        QCOMPARE(back, v);
+    }
 }
 
 void TestReportOptions::fixed5_data()
