@@ -1,7 +1,7 @@
 #include "calculator/application.h"
 
 #include "calculator/standarderror.h"
-#include "engine/opentable.h"
+#include "controls/opentable.h"
 
 #include <cstdlib>
 #include <exception>

@@ -1,7 +1,9 @@
 #include "calculator/fontpicker.h"
 
 #include "calculator/captions.h"
+#include "controls/fontconvert.h"
 #include "engine/settings.h"
+#include "platform/palettecolors.h"
 
 #include <QColorDialog>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 #include "calculator/labeldialog.h"
 #include "engine/helpcontext.h"
 #include "engine/settings.h"
-#include "engine/widgetcolors.h"
+#include "controls/widgetcolors.h"
 #include "platform/messagebox.h"
 
 #include <QLabel>

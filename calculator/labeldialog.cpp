@@ -1,6 +1,6 @@
 #include "calculator/labeldialog.h"
 
-#include "engine/widgetcolors.h"
+#include "controls/widgetcolors.h"
 
 #include <QDialog>
 #include <QHBoxLayout>

@@ -1,5 +1,6 @@
 #include "calculator/programhelp.h"
 
+#include "controls/helpforlanguage.h"
 #include "engine/helpcontext.h"
 #include "engine/settings.h"
 #include "platform/messagebox.h"

@@ -12,7 +12,7 @@
 #include "database/formsolvate.h"
 #include "database/mnozdlg.h"
 #include "engine/mendun.h"
-#include "engine/opentable.h"
+#include "controls/opentable.h"
 #include "engine/savestatus.h"
 #include "engine/settings.h"
 #include "reports/formpreview.h"

@@ -1,7 +1,7 @@
 #include "calculator/subheaders.h"
 
 #include "calculator/captions.h"
-#include "engine/widgetcolors.h"
+#include "controls/widgetcolors.h"
 
 #include <QWidget>
 

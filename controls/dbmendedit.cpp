@@ -1,6 +1,6 @@
 #include "controls/dbmendedit.h"
 
-#include "engine/mendform.h"
+#include "controls/mendform.h"
 #include "engine/mendun.h"
 #include "platform/messagebox.h"
 #include "platform/table.h"

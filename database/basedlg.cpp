@@ -1,5 +1,6 @@
 #include "database/basedlg.h"
 
+#include "controls/fontconvert.h"
 #include "controls/dbmendedit.h"
 #include "database/compoundgrid.h"
 #include "database/dbedit.h"

@@ -8,10 +8,10 @@
 #include "engine/fonts.h"
 #include "engine/helpcontext.h"
 #include "engine/helpers.h"
-#include "engine/opentable.h"
+#include "controls/opentable.h"
 #include "engine/schema.h"
 #include "engine/settings.h"
-#include "engine/widgetcolors.h"
+#include "controls/widgetcolors.h"
 #include "platform/messagebox.h"
 #include "platform/table.h"
 

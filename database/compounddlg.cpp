@@ -6,7 +6,7 @@
 #include "engine/fonts.h"
 #include "engine/helpcontext.h"
 #include "engine/settings.h"
-#include "engine/widgetcolors.h"
+#include "controls/widgetcolors.h"
 #include "platform/messagebox.h"
 #include "platform/screencenter.h"
 #include "platform/table.h"

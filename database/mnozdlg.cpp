@@ -1,5 +1,6 @@
 #include "database/mnozdlg.h"
 
+#include "controls/fontconvert.h"
 #include "database/compositionmath.h"
 #include "engine/fonts.h"
 #include "engine/helpcontext.h"

@@ -2,11 +2,11 @@
 // The font description the program keeps in its settings and hands to its
 // windows: face name, size in points, style bits, colour, pitch and character
 // set.  Face names are kept as written (for instance "Arial Cyr"); only the
-// conversion to a QFont maps them onto fonts installed here.
+// conversion to a QFont (controls/fontconvert.h) maps them onto fonts
+// installed here.
 
 #include "platform/colors.h"
 
-#include <QFont>
 #include <QString>
 
 namespace vx {
@@ -48,11 +48,5 @@ public:
 // The installed family used for a face name: our own mapping of the old
 // Windows faces onto fonts shipped with Linux, else the name itself.
 QString SubstituteFontFamily(const QString &name);
-
-// The QFont for a description (the colour is not part of a QFont).
-QFont ToQFont(const TFont &font);
-// Takes face, size and style of a QFont into `font`, keeping its colour,
-// pitch and character set.  The face name is the one the QFont asked for.
-void AssignQFont(TFont &font, const QFont &qfont);
 
 } // namespace vx

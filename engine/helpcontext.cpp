@@ -1,6 +1,5 @@
 #include "engine/helpcontext.h"
 
-#include "platform/helpwindow.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -116,15 +115,6 @@ QString HelpPageFor(const QString &helpFile, int context)
     // A help file of the former kind: the help folder lies beside it.
     const QString besides = QFileInfo(name).path() + QStringLiteral("/help");
     return QDir(resolveName(besides)).filePath(language + QLatin1Char('/') + IndexPage);
-}
-
-int ShowHelpForLanguage(const QString &helpFile, int context, int language)
-{
-    const int shown = HelpContextFor(context, language);
-    const bool english = IsEnglishHelpContext(shown);
-    if (!ShowHelpContext(HelpPageFor(helpFile, shown), shown, english))
-        return 0;
-    return shown;
 }
 
 } // namespace vx

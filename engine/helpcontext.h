@@ -63,9 +63,4 @@ QString HelpLanguageFolder(int language);
 // too; when nothing is found there, from the program's folder.
 QString HelpPageFor(const QString &helpFile, int context);
 
-// What the main window's help hook does with a request: raises a base context
-// for the language and shows it from the page of that language. Returns the
-// context shown (0 when the help could not be shown).
-int ShowHelpForLanguage(const QString &helpFile, int context, int language);
-
 } // namespace vx

@@ -69,7 +69,7 @@ int ColorIndex(TColor color);
 // `target` takes every attribute of `font` (face, size, style, pitch,
 // character set) but keeps its own colour.
 void AssignFontKeepColor(TFont &target, const TFont &font);
-// The same for a control: engine/widgetcolors.h.
+// The same for a control: controls/widgetcolors.h.
 
 // The shared scratch buffer in which the text exports and the word-processor
 // link build their texts: at most Capacity characters.  Nothing is ever

@@ -4,7 +4,6 @@
 // byte and the index of the system element in its low byte; it stands for
 // whatever the desktop's palette gives that element.
 
-#include <QColor>
 #include <QtGlobal>
 
 namespace vx {
@@ -67,11 +66,5 @@ constexpr TColor clBtnHighlight = clSystemColor | 20;
 constexpr TColor clNone = 0x1FFFFFFF;
 
 constexpr bool IsSystemColor(TColor c) { return (c & 0xFF000000u) == clSystemColor; }
-
-// A system colour becomes the plain colour the application palette gives it;
-// a plain colour is returned as it is (its high byte cleared).
-TColor ResolveColor(TColor color);
-QColor ToQColor(TColor color);
-TColor FromQColor(const QColor &color);
 
 } // namespace vx

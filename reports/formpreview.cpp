@@ -5,7 +5,7 @@
 #include "engine/ownsave.h"
 #include "engine/schema.h"
 #include "engine/settings.h"
-#include "engine/widgetcolors.h"
+#include "controls/widgetcolors.h"
 #include "platform/messagebox.h"
 #include "platform/printer.h"
 #include "platform/printersetup.h"

@@ -1,9 +1,11 @@
 #include "reports/printform.h"
 
+#include "controls/fontconvert.h"
 #include "controls/qrchemtext.h"
 #include "engine/compounds.h"
 #include "engine/schema.h"
 #include "engine/settings.h"
+#include "platform/palettecolors.h"
 #include "platform/table.h"
 #include "reports/reportcaptions.h"
 #include "reports/reporttables.h"

@@ -1,6 +1,6 @@
 #include "reports/reporttables.h"
 
-#include "engine/opentable.h"
+#include "controls/opentable.h"
 #include "platform/table.h"
 
 namespace vx {

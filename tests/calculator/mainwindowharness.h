@@ -9,7 +9,7 @@
 #include "calculator/formsolution.h"
 #include "controls/compoundcombo.h"
 #include "engine/settings.h"
-#include "engine/widgetcolors.h"
+#include "controls/widgetcolors.h"
 #include "platform/messagebox.h"
 #include "reactioncatalog.h"
 

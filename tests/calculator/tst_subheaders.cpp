@@ -1,7 +1,7 @@
 // The two-colour column titles: main labels in the title font, shadows in
 // the complement of the colour actually drawn.
 #include "calculator/subheaders.h"
-#include "engine/widgetcolors.h"
+#include "controls/widgetcolors.h"
 
 #include <QApplication>
 #include <QLabel>

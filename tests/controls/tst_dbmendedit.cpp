@@ -4,7 +4,7 @@
 #include "common/fixture.h"
 #include "common/grab.h"
 #include "controls/dbmendedit.h"
-#include "engine/mendform.h"
+#include "controls/mendform.h"
 #include "engine/mendun.h"
 #include "engine/schema.h"
 #include "platform/messagebox.h"

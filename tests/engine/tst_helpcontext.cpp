@@ -148,5 +148,5 @@ void TestHelpContext::pageForMissingHelp()
     QVERIFY2(page.endsWith(QLatin1String("help/en/index.html")), qPrintable(page));
 }
 
-QTEST_MAIN(TestHelpContext)
+QTEST_GUILESS_MAIN(TestHelpContext)
 #include "tst_helpcontext.moc"

@@ -118,5 +118,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstTableNotices)
+QTEST_GUILESS_MAIN(TstTableNotices)
 #include "tst_tablenotices.moc"

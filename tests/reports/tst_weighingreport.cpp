@@ -6,6 +6,7 @@
 #include "controls/qrchemtext.h"
 #include "engine/schema.h"
 #include "engine/settings.h"
+#include "platform/palettecolors.h"
 #include "platform/table.h"
 #include "platform/printer.h"
 #include "reportfixture.h"

@@ -1,6 +1,6 @@
 // Opening a table or halting: the fatal box and a non-zero exit status.
 #include "common/fixture.h"
-#include "engine/opentable.h"
+#include "controls/opentable.h"
 #include "engine/schema.h"
 #include "engine/settings.h"
 #include "platform/messagebox.h"

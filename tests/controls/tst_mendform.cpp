@@ -3,7 +3,7 @@
 // built.
 #include "common/fixture.h"
 #include "common/grab.h"
-#include "engine/mendform.h"
+#include "controls/mendform.h"
 #include "engine/mendun.h"
 #include "engine/schema.h"
 #include "platform/table.h"

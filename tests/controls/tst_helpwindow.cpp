@@ -4,6 +4,7 @@
 // every anchor exactly once, in the page of its language.
 
 #include "common/grab.h"
+#include "controls/helpforlanguage.h"
 #include "engine/helpcontext.h"
 #include "platform/helpwindow.h"
 #include "platform/messagebox.h"

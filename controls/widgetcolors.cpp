@@ -1,4 +1,4 @@
-#include "engine/widgetcolors.h"
+#include "controls/widgetcolors.h"
 
 #include <QPalette>
 #include <QVariant>

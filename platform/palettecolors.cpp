@@ -1,4 +1,4 @@
-#include "platform/colors.h"
+#include "platform/palettecolors.h"
 
 #include <QGuiApplication>
 #include <QPalette>

@@ -4,9 +4,10 @@
 // label (a verdict).  The value is kept on the control as a property and shown
 // through its palette, so that it reads back exactly as it was set.
 
+#include "controls/fontconvert.h"
 #include "engine/fonts.h"
 #include "engine/helpers.h"
-#include "platform/colors.h"
+#include "platform/palettecolors.h"
 
 class QWidget;
 

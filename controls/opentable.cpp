@@ -1,4 +1,4 @@
-#include "engine/opentable.h"
+#include "controls/opentable.h"
 
 #include "engine/settings.h"
 #include "platform/messagebox.h"

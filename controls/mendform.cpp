@@ -1,4 +1,4 @@
-#include "engine/mendform.h"
+#include "controls/mendform.h"
 
 #include "engine/schema.h"
 #include "platform/table.h"

@@ -1,7 +1,7 @@
 // Element symbol and number lookups, through the shared table and through the
 // picker's buttons, which must give the same answers.
 #include "common/fixture.h"
-#include "engine/mendform.h"
+#include "controls/mendform.h"
 #include "engine/mendun.h"
 #include "engine/schema.h"
 #include "platform/table.h"
