@@ -85,6 +85,9 @@ private:
     void CreateMenu();
     void ReadRecord104();
     void WriteRecord104();
+    // Applies the zoom chosen from the menu and shows the current page's top.
+    void Zoom();
+    void ShowPageTop();
     void Choose(const char *checked, const char *other1, const char *other2, void (TFormPreview::*then)());
     void PaintPages(QPrinter *printer);
 
