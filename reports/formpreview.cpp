@@ -74,6 +74,20 @@ QString WithFullStop(const QString &message)
 
 } // namespace
 
+QList<QGraphicsItem *> PreviewPages(const QGraphicsView &view)
+{
+    QList<QGraphicsItem *> pages;
+    if (!view.scene())
+        return pages;
+    for (QGraphicsItem *item : view.scene()->items())
+        if (!item->parentItem())
+            pages << item;
+    std::sort(pages.begin(), pages.end(), [](const QGraphicsItem *a, const QGraphicsItem *b) {
+        return a->sceneBoundingRect().top() < b->sceneBoundingRect().top();
+    });
+    return pages;
+}
+
 void SetPrintFontDialog(PrintFontDialog dialog)
 {
     FontDialog() = std::move(dialog);
@@ -314,15 +328,9 @@ void TFormPreview::ShowPageTop()
     // moved so that the current page's top lies where the first page's top
     // lies with the view scrolled to the start.
     auto *view = QRPreview1->findChild<QGraphicsView *>();
-    if (!view || !view->scene())
+    if (!view)
         return;
-    QList<QGraphicsItem *> pages;
-    for (QGraphicsItem *item : view->scene()->items())
-        if (!item->parentItem())
-            pages << item;
-    std::sort(pages.begin(), pages.end(), [](const QGraphicsItem *a, const QGraphicsItem *b) {
-        return a->sceneBoundingRect().top() < b->sceneBoundingRect().top();
-    });
+    const QList<QGraphicsItem *> pages = PreviewPages(*view);
     QScrollBar *bar = view->verticalScrollBar();
     const int page = QRPreview1->currentPage() - 1;
     if (page <= 0 || page >= pages.size()) {

@@ -12,6 +12,8 @@
 #include <functional>
 
 class QAction;
+class QGraphicsItem;
+class QGraphicsView;
 class QMenu;
 class QMenuBar;
 class QPrintPreviewWidget;
@@ -97,6 +99,9 @@ private:
 };
 
 extern TFormPreview *FormPreview;
+
+// The pages the preview control shows in its view, from the top.
+QList<QGraphicsItem *> PreviewPages(const QGraphicsView &view);
 
 // The font dialog the print-font item runs: shows `font` and, when the user
 // confirms, gives the choice in it and answers true.  The program installs

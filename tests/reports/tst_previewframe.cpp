@@ -33,27 +33,36 @@ bool Inked(const QImage &image, int x, int y)
     return qGray(image.pixel(x, y)) < 230;
 }
 
-// Looks for the table's left edge on the grabbed preview (the first long
-// line right of the page's left border), follows it down from the top of the
-// paper and answers an empty text when a horizontal line closes the frame
-// where the edge ends, else what was seen.
-QString ClosingLineSeen(const QImage &image)
+// The table's left edge on the grabbed preview: the first long line right of
+// the page's left border (`pageLeft`); -1 when none is seen.
+int TableEdge(const QImage &image, int &pageLeft)
 {
     const int probeY = image.height() / 3;
-    int pageLeft = -1;
+    pageLeft = -1;
     for (int x = 0; x < image.width() && pageLeft < 0; ++x)
         if (qGray(image.pixel(x, probeY)) == 255)
             pageLeft = x;
     if (pageLeft < 0)
-        return QStringLiteral("no page in view");
-    int edge = -1;
-    for (int x = pageLeft + 1; x < image.width() && edge < 0; ++x) {
+        return -1;
+    for (int x = pageLeft + 1; x < image.width(); ++x) {
         int run = 0;
         for (int y = 0; y < image.height(); ++y)
             run += Inked(image, x, y) && !Inked(image, x - 1, y);
         if (run > 40)
-            edge = x;
+            return x;
     }
+    return -1;
+}
+
+// Looks for the table's left edge on the grabbed preview, follows it down from the top of the
+// paper and answers an empty text when a horizontal line closes the frame
+// where the edge ends, else what was seen.
+QString ClosingLineSeen(const QImage &image)
+{
+    int pageLeft = -1;
+    const int edge = TableEdge(image, pageLeft);
+    if (pageLeft < 0)
+        return QStringLiteral("no page in view");
     if (edge < 0)
         return QStringLiteral("no table in view");
     // Down the edge from the paper's top, over gaps of a few pixels (the
@@ -85,21 +94,10 @@ QString ClosingLineSeen(const QImage &image)
 // row of it is dark across the table, else the lightest row seen.
 QString SeparatorSeam(const QImage &image)
 {
-    const int probeY = image.height() / 3;
     int pageLeft = -1;
-    for (int x = 0; x < image.width() && pageLeft < 0; ++x)
-        if (qGray(image.pixel(x, probeY)) == 255)
-            pageLeft = x;
+    const int edge = TableEdge(image, pageLeft);
     if (pageLeft < 0)
         return QStringLiteral("no page in view");
-    int edge = -1;
-    for (int x = pageLeft + 1; x < image.width() && edge < 0; ++x) {
-        int run = 0;
-        for (int y = 0; y < image.height(); ++y)
-            run += Inked(image, x, y) && !Inked(image, x - 1, y);
-        if (run > 40)
-            edge = x;
-    }
     if (edge < 0 || edge + 60 > image.width())
         return QStringLiteral("no table in view");
     // Only rows of the paper count, not the shadow and background below it.
@@ -144,14 +142,7 @@ QGraphicsView *PreviewView()
 int PageTopInView(int page)
 {
     QGraphicsView *view = PreviewView();
-    QList<QGraphicsItem *> pages;
-    for (QGraphicsItem *item : view->scene()->items())
-        if (!item->parentItem())
-            pages << item;
-    std::sort(pages.begin(), pages.end(), [](const QGraphicsItem *a, const QGraphicsItem *b) {
-        return a->sceneBoundingRect().top() < b->sceneBoundingRect().top();
-    });
-    return view->mapFromScene(pages.at(page - 1)->sceneBoundingRect().topLeft()).y();
+    return view->mapFromScene(PreviewPages(*view).at(page - 1)->sceneBoundingRect().topLeft()).y();
 }
 
 // Chooses the item of the "Preview scale" menu with the mouse.
@@ -334,11 +325,7 @@ void TestPreviewFrame::zoomShowsThePageTop()
         m_fx->setLines({{1, "2", "H2", "4"}, {2, "1", "O2", "32"}, {9, "2", "H2O", "36"}});
     } else {
         // Sixteen compounds that wrap over several lines fill two pages.
-        const char *name = "Al2(SO4)3*18H2O+KAl(SO4)2*12H2O+Na2B4O7*10H2O+K4[Fe(CN)6]*3H2O+Cu(NH3)4SO4*H2O";
-        m_fx->setLines({{1, "1", name, "1"}, {2, "1", name, "1"}, {3, "1", name, "1"}, {4, "1", name, "1"},
-                        {5, "1", name, "1"}, {6, "1", name, "1"}, {7, "1", name, "1"}, {8, "1", name, "1"},
-                        {9, "1", name, "1"}, {10, "1", name, "1"}, {11, "1", name, "1"}, {12, "1", name, "1"},
-                        {13, "1", name, "1"}, {14, "1", name, "1"}, {15, "1", name, "1"}, {16, "1", name, "1"}});
+        m_fx->setSixteenLines("Al2(SO4)3*18H2O+KAl(SO4)2*12H2O+Na2B4O7*10H2O+K4[Fe(CN)6]*3H2O+Cu(NH3)4SO4*H2O");
         Printer().setPageOrientation(QPageLayout::Landscape);
     }
     showPreview();

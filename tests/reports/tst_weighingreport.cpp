@@ -346,11 +346,7 @@ void TestWeighingReport::headerOnEveryPage()
 {
     // Sixteen long compounds on landscape pages: more than one page, the
     // column titles at the top of each, the title block only on the first.
-    const char *name = "Al2(SO4)3*18H2O+KAl(SO4)2*12H2O+Na2B4O7*10H2O+K4[Fe(CN)6]*3H2O+Cu(NH3)4SO4*H2O";
-    m_fx->setLines({{1, "1", name, "1"}, {2, "1", name, "1"}, {3, "1", name, "1"}, {4, "1", name, "1"},
-                    {5, "1", name, "1"}, {6, "1", name, "1"}, {7, "1", name, "1"}, {8, "1", name, "1"},
-                    {9, "1", name, "1"}, {10, "1", name, "1"}, {11, "1", name, "1"}, {12, "1", name, "1"},
-                    {13, "1", name, "1"}, {14, "1", name, "1"}, {15, "1", name, "1"}, {16, "1", name, "1"}});
+    m_fx->setSixteenLines("Al2(SO4)3*18H2O+KAl(SO4)2*12H2O+Na2B4O7*10H2O+K4[Fe(CN)6]*3H2O+Cu(NH3)4SO4*H2O");
     Printer().setPageOrientation(QPageLayout::Landscape);
     const QString file = printPdf(QStringLiteral("pages.pdf"));
     Printer().setPageOrientation(QPageLayout::Portrait);
