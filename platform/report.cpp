@@ -3,6 +3,7 @@
 #include "platform/printer.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QLocale>
 #include <QPagedPaintDevice>
 #include <QPaintDevice>
@@ -63,51 +64,64 @@ QRectF TextBox(const QFontMetricsF &fm, const QString &text)
     return QRectF(left, -fm.ascent(), right - left, fm.height());
 }
 
+QFontMetricsF MetricsOn(const QFont &font, const QPaintDevice *device)
+{
+    return device ? QFontMetricsF(font, device) : QFontMetricsF(font);
+}
+
+// A font's size in its own unit: points, or pixels for a font sized so.
+qreal FontSize(const QFont &font)
+{
+    return font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize();
+}
+
+QFont SizedFont(const QFont &font, qreal size)
+{
+    QFont f = font;
+    if (font.pointSizeF() > 0)
+        f.setPointSizeF(size);
+    else
+        f.setPixelSize(qMax(1, int(size)));
+    return f;
+}
+
 } // namespace
 
 QFont FontToFitWidth(const QFont &font, const QPaintDevice *device, const QString &text, qreal width)
 {
-    const auto fits = [&](const QFont &f) {
-        const QFontMetricsF fm = device ? QFontMetricsF(f, device) : QFontMetricsF(f);
-        return TextBox(fm, text).width() <= width;
-    };
+    const auto fits = [&](const QFont &f) { return TextBox(MetricsOn(f, device), text).width() <= width; };
     if (text.isEmpty() || fits(font))
         return font;
-    const bool points = font.pointSizeF() > 0;
-    const qreal full = points ? font.pointSizeF() : font.pixelSize();
-    const auto sized = [&](qreal size) {
-        QFont f = font;
-        if (points)
-            f.setPointSizeF(size);
-        else
-            f.setPixelSize(qMax(1, int(size)));
-        return f;
-    };
     // Widths grow with the size, though hinting makes the steps uneven: the
     // bisection keeps `lo` a size that fits and narrows down to the largest.
     qreal lo = 1;
-    qreal hi = full;
-    if (!fits(sized(lo)))
-        return sized(lo);
+    qreal hi = FontSize(font);
+    if (!fits(SizedFont(font, lo)))
+        return SizedFont(font, lo);
     for (int i = 0; i < 24 && hi - lo > 0.01; ++i) {
         const qreal mid = (lo + hi) / 2;
-        if (fits(sized(mid)))
+        if (fits(SizedFont(font, mid)))
             lo = mid;
         else
             hi = mid;
     }
-    return sized(lo);
+    return SizedFont(font, lo);
 }
 
 ReportTextLayout ReportText::TextLayout(const ReportContext &context, int ofsX, int ofsY) const
 {
+    return LayoutIn(context, DeviceRect(context, ofsX, ofsY), PrintedText(context));
+}
+
+ReportTextLayout ReportText::LayoutIn(const ReportContext &context, const QRect &cell, const QString &text,
+                                      const QFont *font) const
+{
     ReportTextLayout l;
-    l.text = PrintedText(context);
+    l.text = text;
     l.font = Font;
-    l.cell = DeviceRect(context, ofsX, ofsY);
+    l.cell = cell;
     auto *device = context.device;
-    const auto metrics = [device](const QFont &f) { return device ? QFontMetricsF(f, device) : QFontMetricsF(f); };
-    const QFontMetricsF own = metrics(Font);
+    const QFontMetricsF own = MetricsOn(Font, device);
     const qreal top = l.cell.top();
     const qreal height = l.cell.height();
     if (Alignment & Qt::AlignBottom)
@@ -123,10 +137,13 @@ ReportTextLayout ReportText::TextLayout(const ReportContext &context, int ofsX, 
         const qreal margin = FitMargin * context.scaleX;
         left += margin;
         right -= margin;
-        l.font = FontToFitWidth(Font, device, l.text, right - left);
-        l.shrunk = l.font != Font;
     }
-    const QRectF box = TextBox(metrics(l.font), l.text);
+    if (font)
+        l.font = *font;
+    else if (ShrinkToFit)
+        l.font = FontToFitWidth(Font, device, l.text, right - left);
+    l.shrunk = l.font != Font;
+    const QRectF box = TextBox(MetricsOn(l.font, device), l.text);
     qreal x = left; // where the box starts
     if (Alignment & Qt::AlignRight)
         x = right - box.width();
@@ -137,6 +154,15 @@ ReportTextLayout ReportText::TextLayout(const ReportContext &context, int ofsX, 
     return l;
 }
 
+void ReportText::Draw(QPainter &painter, const ReportTextLayout &layout) const
+{
+    painter.save();
+    painter.setFont(layout.font);
+    painter.setPen(FontColor);
+    painter.drawText(QPointF(layout.penX, layout.baseline), layout.text);
+    painter.restore();
+}
+
 void ReportText::Print(const ReportContext &context, int ofsX, int ofsY) const
 {
     QPainter *p = context.painter;
@@ -144,14 +170,13 @@ void ReportText::Print(const ReportContext &context, int ofsX, int ofsY) const
         return;
     const QRect r = DeviceRect(context, ofsX, ofsY);
     if (ShrinkToFit) {
-        const ReportTextLayout l = TextLayout(context, ofsX, ofsY);
-        p->save();
         if (!Transparent)
             p->fillRect(r, Color);
-        p->setFont(l.font);
-        p->setPen(FontColor);
-        p->drawText(QPointF(l.penX, l.baseline), l.text);
-        p->restore();
+        const ReportTextLayout l = LayoutIn(context, r, PrintedText(context));
+        if (!FitGroup.isEmpty() && context.fitGroups)
+            context.fitGroups->Defer(*this, l);
+        else
+            Draw(*p, l);
         return;
     }
     p->save();
@@ -164,6 +189,46 @@ void ReportText::Print(const ReportContext &context, int ofsX, int ofsY) const
         flags |= Qt::AlignTop;
     p->drawText(r, int(flags) | Qt::TextSingleLine | Qt::TextDontClip, PrintedText(context));
     p->restore();
+}
+
+void ReportFitGroups::Defer(const ReportText &text, const ReportTextLayout &layout)
+{
+    if (!layout.text.isEmpty())
+        m_waiting.push_back({&text, layout});
+}
+
+void ReportFitGroups::Flush(const ReportContext &context)
+{
+    // The size of each group: the smallest in which one of its texts fits by
+    // itself, lowered again should another text not fit it (widths do not
+    // grow evenly with the size), until all of them fit.
+    QHash<QString, qreal> sizes;
+    for (const Waiting &w : m_waiting) {
+        const qreal size = FontSize(w.layout.font);
+        const auto it = sizes.constFind(w.text->FitGroup);
+        sizes.insert(w.text->FitGroup, it == sizes.cend() ? size : qMin(*it, size));
+    }
+    for (bool lowered = true; lowered;) {
+        lowered = false;
+        for (const Waiting &w : m_waiting) {
+            qreal &size = sizes[w.text->FitGroup];
+            if (size >= FontSize(w.layout.font))
+                continue;
+            const qreal room = w.layout.cell.width() - 2 * w.text->FitMargin * context.scaleX;
+            const qreal fits = FontSize(FontToFitWidth(SizedFont(w.text->Font, size), context.device, w.layout.text, room));
+            if (fits < size) {
+                size = fits;
+                lowered = true;
+            }
+        }
+    }
+    if (context.painter)
+        for (const Waiting &w : m_waiting) {
+            const qreal size = sizes.value(w.text->FitGroup);
+            const QFont font = size < FontSize(w.layout.font) ? SizedFont(w.text->Font, size) : w.layout.font;
+            w.text->Draw(*context.painter, w.text->LayoutIn(context, w.layout.cell, w.layout.text, &font));
+        }
+    m_waiting.clear();
 }
 
 void ReportShape::Print(const ReportContext &context, int ofsX, int ofsY) const
@@ -208,10 +273,19 @@ void ReportShape::Print(const ReportContext &context, int ofsX, int ofsY) const
         vertical(left + width - thickX);
         break;
     case Kind::Rectangle:
-        horizontal(top);
-        horizontal(top + height - thickY);
-        vertical(left);
-        vertical(left + width - thickX);
+        // A rectangle whose lines meet across it is one solid bar, drawn as
+        // one stroke: two strokes side by side leave a light seam between
+        // them on many devices.
+        if (Height <= 2 * PenWidth) {
+            line(left, top + height / 2.0, left + width, top + height / 2.0, height);
+        } else if (Width <= 2 * PenWidth) {
+            line(left + width / 2.0, top, left + width / 2.0, top + height, width);
+        } else {
+            horizontal(top);
+            horizontal(top + height - thickY);
+            vertical(left);
+            vertical(left + width - thickX);
+        }
         break;
     }
     p->restore();
@@ -329,6 +403,9 @@ int Report::Run(QPaintDevice *device, QPainter *painter)
         ctx.scaleY = qreal(device->logicalDpiY()) / ReportUnitsPerInch;
     }
     ctx.printTime = QDateTime::currentDateTime();
+    ReportFitGroups fitGroups;
+    if (painter)
+        ctx.fitGroups = &fitGroups;
     // The context lives for this run only.
     struct ContextScope {
         const ReportContext *&slot;
@@ -376,6 +453,7 @@ int Report::Run(QPaintDevice *device, QPainter *painter)
         headerBottom = y;
     };
     auto newPage = [&](bool withHeader) {
+        fitGroups.Flush(ctx);
         if (paged)
             paged->newPage();
         ++pages;
@@ -435,6 +513,7 @@ int Report::Run(QPaintDevice *device, QPainter *painter)
             }
         }
     }
+    fitGroups.Flush(ctx);
     m_pageCount = pages;
     return pages;
 }

@@ -40,6 +40,8 @@ namespace vx {
 
 inline constexpr int ReportUnitsPerInch = 96;
 
+class ReportFitGroups;
+
 // What a run gives the elements: the device measured and drawn on, the
 // painter (none while only preparing) and the conversions of report units.
 struct ReportContext {
@@ -49,6 +51,9 @@ struct ReportContext {
     qreal scaleY = 1;
     QDateTime printTime;
     QString reportTitle;
+    // Where the texts of fit groups wait for their page to be complete (none
+    // outside a drawing run: such texts then print at once, each by itself).
+    ReportFitGroups *fitGroups = nullptr;
 
     int ToDeviceX(qreal units) const;
     int ToDeviceY(qreal units) const;
@@ -120,13 +125,42 @@ public:
     // baseline it has in the element's font.
     bool ShrinkToFit = false;
     int FitMargin = 2;
+    // Shrink-to-fit texts of one fit group print in one size on a page: the
+    // largest in which every one of them printed on that page fits as above,
+    // so a column of numbers or a row of titles reads alike.  A text of no
+    // group shrinks by itself.
+    QString FitGroup;
 
     // The text as it prints in this run.
     QString PrintedText(const ReportContext &context) const;
-    // Where and in what size it prints with a shrink-to-fit element; the
-    // font and rectangle as given otherwise.
+    // Where and in what size it prints with a shrink-to-fit element, fitted
+    // by itself; the font and rectangle as given otherwise.
     ReportTextLayout TextLayout(const ReportContext &context, int ofsX, int ofsY) const;
+    // Where `text` prints in `cell` (device pixels) in `font`, a size of the
+    // element's font; with no font, in the size that fits it by itself.
+    ReportTextLayout LayoutIn(const ReportContext &context, const QRect &cell, const QString &text,
+                              const QFont *font = nullptr) const;
     void Print(const ReportContext &context, int ofsX, int ofsY) const override;
+    // Draws a layout of this element's text.
+    void Draw(QPainter &painter, const ReportTextLayout &layout) const;
+};
+
+// The texts of fit groups on the page being drawn.  Each waits, laid out in
+// the size that fits it by itself, until the page is complete; then every
+// text of a group prints in the smallest of those sizes, which all of them
+// fit.
+class ReportFitGroups {
+public:
+    void Defer(const ReportText &text, const ReportTextLayout &layout);
+    // Draws the waiting texts and forgets them.
+    void Flush(const ReportContext &context);
+
+private:
+    struct Waiting {
+        const ReportText *text;
+        ReportTextLayout layout;
+    };
+    std::vector<Waiting> m_waiting;
 };
 
 // The largest size of `font`, not above its own, in which `text` is at most

@@ -24,11 +24,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QPrintPreviewWidget>
 #include <QScrollBar>
 #include <QPrinter>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace vx {
 
@@ -54,6 +57,20 @@ bool RunFontDialog(TFont &font, QWidget *parent)
 }
 
 } // namespace
+
+QList<QGraphicsItem *> PreviewPages(const QGraphicsView &view)
+{
+    QList<QGraphicsItem *> pages;
+    if (!view.scene())
+        return pages;
+    for (QGraphicsItem *item : view.scene()->items())
+        if (!item->parentItem())
+            pages << item;
+    std::sort(pages.begin(), pages.end(), [](const QGraphicsItem *a, const QGraphicsItem *b) {
+        return a->sceneBoundingRect().top() < b->sceneBoundingRect().top();
+    });
+    return pages;
+}
 
 void SetPrintFontDialog(PrintFontDialog dialog)
 {
@@ -303,11 +320,36 @@ void TFormPreview::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     FormActivate();
-    // The preview opens on the top of the first page, whatever the zoom:
-    // the control itself centres the page, which at 1:1 shows its middle.
-    if (auto *view = QRPreview1->findChild<QGraphicsView *>()) {
-        view->verticalScrollBar()->setValue(view->verticalScrollBar()->minimum());
+    // The preview opens on the top of the first page, whatever the zoom.
+    ShowPageTop();
+}
+
+void TFormPreview::ShowPageTop()
+{
+    // The control keeps the middle of the view where it was when it zooms,
+    // which at 1:1 or the page width shows the middle of a page: the view is
+    // moved so that the current page's top lies where the first page's top
+    // lies with the view scrolled to the start.
+    auto *view = QRPreview1->findChild<QGraphicsView *>();
+    if (!view)
+        return;
+    const QList<QGraphicsItem *> pages = PreviewPages(*view);
+    QScrollBar *bar = view->verticalScrollBar();
+    const int page = QRPreview1->currentPage() - 1;
+    if (page <= 0 || page >= pages.size()) {
+        bar->setValue(bar->minimum());
+        return;
     }
+    const auto topInView = [view](const QGraphicsItem *item) {
+        return view->mapFromScene(item->sceneBoundingRect().topLeft()).y();
+    };
+    bar->setValue(bar->minimum() + topInView(pages.at(page)) - topInView(pages.first()));
+}
+
+void TFormPreview::Zoom()
+{
+    MyUpDate();
+    ShowPageTop();
 }
 
 void TFormPreview::changeEvent(QEvent *event)
@@ -353,17 +395,17 @@ void TFormPreview::NRightClick()
 
 void TFormPreview::Nzs100Click()
 {
-    Choose("Nzs100", "NzsWidth", "NzsFit", &TFormPreview::MyUpDate);
+    Choose("Nzs100", "NzsWidth", "NzsFit", &TFormPreview::Zoom);
 }
 
 void TFormPreview::NzsWidthClick()
 {
-    Choose("NzsWidth", "Nzs100", "NzsFit", &TFormPreview::MyUpDate);
+    Choose("NzsWidth", "Nzs100", "NzsFit", &TFormPreview::Zoom);
 }
 
 void TFormPreview::NzsFitClick()
 {
-    Choose("NzsFit", "NzsWidth", "Nzs100", &TFormPreview::MyUpDate);
+    Choose("NzsFit", "NzsWidth", "Nzs100", &TFormPreview::Zoom);
 }
 
 void TFormPreview::NPlusClick()

@@ -12,6 +12,8 @@
 #include <functional>
 
 class QAction;
+class QGraphicsItem;
+class QGraphicsView;
 class QMenu;
 class QMenuBar;
 class QPrintPreviewWidget;
@@ -90,6 +92,9 @@ private:
     // Runs a handler entered from the event loop; a database error is shown
     // here and goes no further.
     void Guarded(const std::function<void()> &handler);
+    // Applies the zoom chosen from the menu and shows the current page's top.
+    void Zoom();
+    void ShowPageTop();
     void Choose(const char *checked, const char *other1, const char *other2, void (TFormPreview::*then)());
     void PaintPages(QPrinter *printer);
 
@@ -99,6 +104,9 @@ private:
 };
 
 extern TFormPreview *FormPreview;
+
+// The pages the preview control shows in its view, from the top.
+QList<QGraphicsItem *> PreviewPages(const QGraphicsView &view);
 
 // The font dialog the print-font item runs: shows `font` and, when the user
 // confirms, gives the choice in it and answers true.  The program installs

@@ -1,5 +1,6 @@
 #include "reports/printform.h"
 
+#include "controls/chemtext.h"
 #include "controls/fontconvert.h"
 #include "controls/qrchemtext.h"
 #include "engine/compounds.h"
@@ -9,6 +10,9 @@
 #include "platform/table.h"
 #include "reports/reportcaptions.h"
 #include "reports/reporttables.h"
+
+#include <QFontMetricsF>
+#include <cmath>
 
 namespace vx {
 
@@ -29,6 +33,12 @@ constexpr int ColMoleMass = 421;
 constexpr int ColMass = 492;
 constexpr int ColPlus = 561;
 constexpr int ColEnd = 624;
+
+// The design heights of the titles, of a row and of a line of its compound;
+// each grows with a print font too tall for it.
+constexpr int HeaderHeight = 44;
+constexpr int DetailHeight = 24;
+constexpr int CompoundLineHeight = 22;
 
 // The date line's width; it ends at the table's right edge.
 constexpr int DateWidth = 369;
@@ -101,7 +111,7 @@ void TPrintForm::CreateBands()
     sys->source = ReportText::Source::ReportTitle;
     AddLabel(title, "QRLabel4", 0, ColPlus, 28, 21);
 
-    ReportBand *header = r.AddBand(QStringLiteral("PageHeader"), BandKind::ColumnHeader, 44);
+    ReportBand *header = r.AddBand(QStringLiteral("PageHeader"), BandKind::ColumnHeader, HeaderHeight);
     header->BeforePrint = [this] { return PageHeaderBeforePrint(); };
     header->AfterPrint = [this] { PageHeaderAfterPrint(); };
     AddLabel(header, "QRLabel1", ColKoeff, ColCompound, 4, 18);
@@ -120,7 +130,7 @@ void TPrintForm::CreateBands()
     AddShape(header, "QRShape2", K::LeftAndRight, ColMass, ColPlus - ColMass, 0, RestingLineHeight);
     AddShape(header, "QRS2_d", K::VerticalLine, ColEnd, 1, 0, RestingLineHeight);
 
-    ReportBand *detail = r.AddBand(QStringLiteral("Detail"), BandKind::Detail, 24);
+    ReportBand *detail = r.AddBand(QStringLiteral("Detail"), BandKind::Detail, DetailHeight);
     detail->BeforePrint = [this] { return DetailBeforePrint(); };
     detail->AfterPrint = [this] { DetailAfterPrint(); };
     auto *koeff = AddLabel(detail, "QRDBText1", ColKoeff, ColCompound, 2, 20);
@@ -130,7 +140,7 @@ void TPrintForm::CreateBands()
     QRChemText1->Left = ColCompound + 2;
     QRChemText1->Width = 321;
     QRChemText1->Top = 1;
-    QRChemText1->Height = 22;
+    QRChemText1->Height = CompoundLineHeight;
     QRChemText1->Alignment = Qt::AlignHCenter;
     QRChemText1->Transparent = true;
     auto *mole = AddLabel(detail, "QRDBText3", ColMoleMass, ColMass, 2, 20);
@@ -161,10 +171,14 @@ void TPrintForm::CreateBands()
 
     // Every text in a cell of the table stays inside its cell: a number or
     // title too wide for the print font prints smaller, clear of the frame.
+    // The numbers of a column print in one size down the page, and the
+    // titles in one size across the header, so that they read alike.
     for (const ReportBand *band : {header, detail})
         for (const auto &e : band->Elements())
-            if (auto *text = dynamic_cast<ReportText *>(e.get()))
+            if (auto *text = dynamic_cast<ReportText *>(e.get())) {
                 text->ShrinkToFit = true;
+                text->FitGroup = band == header ? header->name() : text->name();
+            }
 
     detail->LinkBand = closing;
     closing->LinkBand = separator;
@@ -280,6 +294,26 @@ void TPrintForm::QuickReportBeforePrint(const ReportContext &context)
         QuickReport.setLeftMarginInches(0);
     // The report is laid out in units of 1/96 inch on every device.
     QRChemText1->SetScaleFont(1.0f);
+    SetRowHeights(context);
+}
+
+void TPrintForm::SetRowHeights(const ReportContext &context)
+{
+    // Each line of the compound is as tall as a line of chemical text in the
+    // print font on this device, lowered indices included, and the row grows
+    // with it, so that no index reaches the line under the row.  The other
+    // texts of the row start a unit lower but have no lowered glyphs, so the
+    // compound decides.
+    const qreal needed = ChemTextHeight(QRChemText1->PrintFont(), context.device) / context.scaleY;
+    const int line = qMax(CompoundLineHeight, int(std::ceil(needed - 0.01)));
+    QRChemText1->Height = line;
+    QuickReport.Band(QStringLiteral("Detail"))->Height = DetailHeight + line - CompoundLineHeight;
+    // The second line of the titles, in the print font, ends above the line
+    // under the titles.  The design heights hold while the font fits them.
+    const ReportElement *second = QuickReport.Find(QStringLiteral("QRLabel2"));
+    const QFontMetricsF fm = context.device ? QFontMetricsF(second->Font, context.device) : QFontMetricsF(second->Font);
+    const qreal titles = second->Top + fm.height() / context.scaleY;
+    QuickReport.Band(QStringLiteral("PageHeader"))->Height = qMax(HeaderHeight, int(std::ceil(titles - 0.01)));
 }
 
 void TPrintForm::SetShapeHeights(std::initializer_list<const char *> names, int height)

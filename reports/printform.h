@@ -60,6 +60,7 @@ private:
     void CreateBands();
     void Table1CalcFields();
     void QuickReportBeforePrint(const ReportContext &context);
+    void SetRowHeights(const ReportContext &context);
     bool DetailBeforePrint();
     void DetailAfterPrint();
     bool PageHeaderBeforePrint();

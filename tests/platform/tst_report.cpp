@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
@@ -108,6 +110,7 @@ private slots:
     void printFlagsPerRecord();
     void shrinkToFit_data();
     void shrinkToFit();
+    void fitGroupsShareOneSizePerPage();
 
 private:
     QTemporaryDir m_dir;
@@ -345,6 +348,83 @@ void TestReport::shrinkToFit()
     QVERIFY2(inkLeft >= std::floor(l.textRect.left()) - 1 && inkRight <= std::ceil(l.textRect.right()) + 1,
              qPrintable(QStringLiteral("ink %1..%2, box %3..%4").arg(inkLeft).arg(inkRight).arg(l.textRect.left())
                             .arg(l.textRect.right())));
+}
+
+void TestReport::fitGroupsShareOneSizePerPage()
+{
+    // Six records, three to a page, each with a number in a fit group and
+    // the same number in a text of no group beside it.  On the first page one
+    // number is too wide: every number of the group prints in the size that
+    // one needs, while beside it only the wide one shrinks.  On the second
+    // page all fit, and the group prints at full size again.
+    const QStringList numbers{"12", "123456789012", "7", "3", "45", "6"};
+    Report report;
+    int record = 0;
+    ReportBand *detail = report.AddBand(QStringLiteral("Detail"), BandKind::Detail, 70);
+    const auto add = [&](const char *name, int left, const QString &group) {
+        auto *t = detail->Add<ReportText>(QLatin1String(name));
+        t->source = ReportText::Source::Data;
+        t->Data = [&numbers, &record] { return numbers.at(record - 1); };
+        t->Left = left;
+        t->Width = 60;
+        t->Height = 20;
+        t->Alignment = Qt::AlignHCenter;
+        t->Font = QFont(QStringLiteral("Liberation Sans"), 10, QFont::Bold);
+        t->ShrinkToFit = true;
+        t->FitGroup = group;
+    };
+    add("Grouped", 0, QStringLiteral("Numbers"));
+    add("Alone", 300, QString());
+    report.First = [&record] { record = 1; };
+    report.Next = [&record] { ++record; };
+    report.Eof = [&record, &numbers] { return record > numbers.size(); };
+    const QString file = m_dir.filePath(QStringLiteral("groups.pdf"));
+    {
+        auto pdf = Page(file, 220, 300);
+        QPainter p(pdf.get());
+        QCOMPARE(report.Render(p), 2);
+    }
+
+    // The words of each page with their heights, as pdftotext -bbox gives
+    // them, left (grouped) and right (alone) of the page's middle.
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")});
+    QVERIFY(tool.waitForFinished(30000) && tool.exitCode() == 0);
+    const QString out = QString::fromUtf8(tool.readAllStandardOutput());
+    static const QRegularExpression word(QStringLiteral(
+        "<page|<word xMin=\"(-?[\\d.]+)\" yMin=\"(-?[\\d.]+)\" xMax=\"-?[\\d.]+\" yMax=\"(-?[\\d.]+)\">([^<]*)</word>"));
+    struct Seen {
+        int page;
+        bool grouped;
+        QString text;
+        double height;
+    };
+    QList<Seen> seen;
+    int page = 0;
+    for (auto it = word.globalMatch(out); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(0) == QLatin1String("<page")) {
+            ++page;
+            continue;
+        }
+        seen << Seen{page, m.captured(1).toDouble() < 150 * 0.75, m.captured(4),
+                     m.captured(3).toDouble() - m.captured(2).toDouble()};
+    }
+    QVERIFY2(seen.size() == 12, qPrintable(out));
+    const auto height = [&](int onPage, bool grouped, const QString &text) {
+        for (const Seen &s : seen)
+            if (s.page == onPage && s.grouped == grouped && s.text == text)
+                return s.height;
+        return -1.0;
+    };
+    const double full = height(1, false, QStringLiteral("12"));
+    const double wide = height(1, false, QStringLiteral("123456789012"));
+    QVERIFY2(full > 0 && wide > 0 && wide < full - 0.5, qPrintable(QStringLiteral("%1 %2").arg(full).arg(wide)));
+    for (const QString &n : {QStringLiteral("12"), QStringLiteral("123456789012"), QStringLiteral("7")})
+        QVERIFY2(qAbs(height(1, true, n) - wide) < 0.01, qPrintable(n + QStringLiteral(" %1").arg(height(1, true, n))));
+    QVERIFY(qAbs(height(1, false, QStringLiteral("7")) - full) < 0.01);
+    for (const QString &n : {QStringLiteral("3"), QStringLiteral("45"), QStringLiteral("6")})
+        QVERIFY2(qAbs(height(2, true, n) - full) < 0.01, qPrintable(n + QStringLiteral(" %1").arg(height(2, true, n))));
 }
 
 QTEST_MAIN(TestReport)

@@ -29,6 +29,8 @@ public:
     // Writes the lines into CONFIG.DB; every other line 1..16 becomes the
     // unused line the main window saves (two blanks, no coefficient, no mass).
     void setLines(std::initializer_list<Line> lines);
+    // Writes all sixteen lines with the same coefficient 1, compound and mass 1.
+    void setSixteenLines(const char *compound);
     // Writes record 104 (added when missing).
     void setRecord104(const QString &compound, const QString &mass);
     // Record 104's Compound and Mass; empty strings when it is missing.
@@ -63,6 +65,15 @@ inline void ReportFixture::setLines(std::initializer_list<Line> lines)
         t->FieldByName(QStringLiteral("Mass")).setAsString(mass);
         t->Post();
     }
+}
+
+inline void ReportFixture::setSixteenLines(const char *compound)
+{
+    const char *c = compound;
+    setLines({{1, "1", c, "1"}, {2, "1", c, "1"}, {3, "1", c, "1"}, {4, "1", c, "1"}, {5, "1", c, "1"},
+              {6, "1", c, "1"}, {7, "1", c, "1"}, {8, "1", c, "1"}, {9, "1", c, "1"}, {10, "1", c, "1"},
+              {11, "1", c, "1"}, {12, "1", c, "1"}, {13, "1", c, "1"}, {14, "1", c, "1"}, {15, "1", c, "1"},
+              {16, "1", c, "1"}});
 }
 
 inline void ReportFixture::setRecord104(const QString &compound, const QString &mass)

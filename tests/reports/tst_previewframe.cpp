@@ -1,6 +1,7 @@
 // The table's frame as the preview window shows it: the pages drawn through
 // the preview control and grabbed offscreen, for a few line sets, both
-// languages and several zooms; the line under the last row must be there.
+// languages and several zooms; the line under the last row must be there and
+// the thick line solid.  A zoom chosen from the menu shows the page's top.
 
 #include "calculator/startup.h"
 #include "common/grab.h"
@@ -13,8 +14,13 @@
 #include "reports/printform.h"
 
 #include <QAction>
+#include <QGraphicsItem>
+#include <QGraphicsView>
 #include <QImage>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPrintPreviewWidget>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace vx;
@@ -27,27 +33,36 @@ bool Inked(const QImage &image, int x, int y)
     return qGray(image.pixel(x, y)) < 230;
 }
 
-// Looks for the table's left edge on the grabbed preview (the first long
-// line right of the page's left border), follows it down from the top of the
-// paper and answers an empty text when a horizontal line closes the frame
-// where the edge ends, else what was seen.
-QString ClosingLineSeen(const QImage &image)
+// The table's left edge on the grabbed preview: the first long line right of
+// the page's left border (`pageLeft`); -1 when none is seen.
+int TableEdge(const QImage &image, int &pageLeft)
 {
     const int probeY = image.height() / 3;
-    int pageLeft = -1;
+    pageLeft = -1;
     for (int x = 0; x < image.width() && pageLeft < 0; ++x)
         if (qGray(image.pixel(x, probeY)) == 255)
             pageLeft = x;
     if (pageLeft < 0)
-        return QStringLiteral("no page in view");
-    int edge = -1;
-    for (int x = pageLeft + 1; x < image.width() && edge < 0; ++x) {
+        return -1;
+    for (int x = pageLeft + 1; x < image.width(); ++x) {
         int run = 0;
         for (int y = 0; y < image.height(); ++y)
             run += Inked(image, x, y) && !Inked(image, x - 1, y);
         if (run > 40)
-            edge = x;
+            return x;
     }
+    return -1;
+}
+
+// Looks for the table's left edge on the grabbed preview, follows it down from the top of the
+// paper and answers an empty text when a horizontal line closes the frame
+// where the edge ends, else what was seen.
+QString ClosingLineSeen(const QImage &image)
+{
+    int pageLeft = -1;
+    const int edge = TableEdge(image, pageLeft);
+    if (pageLeft < 0)
+        return QStringLiteral("no page in view");
     if (edge < 0)
         return QStringLiteral("no table in view");
     // Down the edge from the paper's top, over gaps of a few pixels (the
@@ -73,6 +88,77 @@ QString ClosingLineSeen(const QImage &image)
     return QStringLiteral("the frame's left edge ends at %1,%2 with no line under it").arg(edge).arg(bottom);
 }
 
+// Finds the thick line on the grabbed preview (the tallest run of ink a few
+// pixels inside the table's left edge that starts and ends in rows inked
+// across the table) and answers an empty text when every
+// row of it is dark across the table, else the lightest row seen.
+QString SeparatorSeam(const QImage &image)
+{
+    int pageLeft = -1;
+    const int edge = TableEdge(image, pageLeft);
+    if (pageLeft < 0)
+        return QStringLiteral("no page in view");
+    if (edge < 0 || edge + 60 > image.width())
+        return QStringLiteral("no table in view");
+    // Only rows of the paper count, not the shadow and background below it.
+    const auto onPaper = [&](int y) { return qGray(image.pixel(pageLeft + 1, y)) == 255; };
+    const int x = edge + 3;
+    int from = -1, to = -2;
+    for (int y = 0; y < image.height(); ++y) {
+        if (!onPaper(y) || !Inked(image, x, y))
+            continue;
+        int end = y;
+        while (end + 1 < image.height() && onPaper(end + 1) && Inked(image, x, end + 1))
+            ++end;
+        // A line runs across the table; a run down a letter does not.
+        const auto across = [&](int row) {
+            for (int xx = edge + 2; xx < edge + 60; ++xx)
+                if (!Inked(image, xx, row))
+                    return false;
+            return true;
+        };
+        if (end - y > to - from && across(y) && across(end)) {
+            from = y;
+            to = end;
+        }
+        y = end;
+    }
+    if (to - from < 2)
+        return QStringLiteral("no thick line in view");
+    for (int y = from + 1; y < to; ++y)
+        for (int xx = edge + 2; xx < edge + 60; ++xx)
+            if (qGray(image.pixel(xx, y)) > 100)
+                return QStringLiteral("the thick line at %1..%2 is light at %3,%4").arg(from).arg(to).arg(xx).arg(y);
+    return QString();
+}
+
+QGraphicsView *PreviewView()
+{
+    return FormPreview->QRPreview1->findChild<QGraphicsView *>();
+}
+
+// Where the top of the page lies in the preview's view, in pixels from the
+// top of the view; pages counted from 1.
+int PageTopInView(int page)
+{
+    QGraphicsView *view = PreviewView();
+    return view->mapFromScene(PreviewPages(*view).at(page - 1)->sceneBoundingRect().topLeft()).y();
+}
+
+// Chooses the item of the "Preview scale" menu with the mouse.
+void ChooseZoom(const char *name)
+{
+    QMenuBar *bar = FormPreview->MainMenu1;
+    auto *menu = bar->findChild<QMenu *>(QStringLiteral("N8"));
+    QVERIFY(menu);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    QTRY_VERIFY(menu->isVisible());
+    QAction *item = FormPreview->MenuItem(QLatin1String(name));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    QTRY_VERIFY(!menu->isVisible());
+    QVERIFY(item->isChecked());
+}
+
 } // namespace
 
 class TestPreviewFrame : public QObject {
@@ -83,9 +169,13 @@ private slots:
     void closingLineShows_data();
     void closingLineShows();
     void missingLineIsSeen();
+    void thickLineIsSolid_data();
+    void thickLineIsSolid();
+    void zoomShowsThePageTop_data();
+    void zoomShowsThePageTop();
 
 private:
-    void showPreview();
+    void showPreview(int width = 1000);
     QString grabAt(const char *zoomItem, const QString &name);
 
     std::unique_ptr<ReportFixture> m_fx;
@@ -108,13 +198,13 @@ void TestPreviewFrame::cleanup()
     Language = 1;
 }
 
-void TestPreviewFrame::showPreview()
+void TestPreviewFrame::showPreview(int width)
 {
     FormPreview = new TFormPreview;
     PrintForm = new TPrintForm;
     MassPlusDlg = new TMassPlusDlg;
     FormPreview->SetLanguage();
-    FormPreview->resize(1000, 900);
+    FormPreview->resize(width, 900);
     FormPreview->show();
     QVERIFY(QTest::qWaitForWindowExposed(FormPreview));
     FormPreview->PrepareAndUpdate();
@@ -181,6 +271,83 @@ void TestPreviewFrame::missingLineIsSeen()
     FormPreview->PrepareAndUpdate();
     QVERIFY(!grabAt("NzsFit", QStringLiteral("PreviewFrame_open")).isEmpty());
     QVERIFY(!grabAt("Nzs100", QStringLiteral("PreviewFrame_open")).isEmpty());
+}
+
+void TestPreviewFrame::thickLineIsSolid_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("width");
+    for (int width : {1000, 1400, 1600})
+        for (int language : {1, 2})
+            QTest::newRow(qPrintable(QStringLiteral("%1 px, %2").arg(width).arg(language == 1 ? "Russian" : "English")))
+                << language << width;
+}
+
+void TestPreviewFrame::thickLineIsSolid()
+{
+    // The thick line between starting substances and products shows as one
+    // dark bar at every zoom and window width, with no light seam through it.
+    QFETCH(int, language);
+    QFETCH(int, width);
+    Language = language;
+    m_fx->setLines({{1, "2", "H2", "4"}, {2, "1", "O2", "32"}, {9, "2", "H2O", "36"}});
+    showPreview(width);
+    for (const char *zoom : {"NzsWidth", "Nzs100", "NzsFit"}) {
+        FormPreview->MenuItem(QLatin1String(zoom))->trigger();
+        GrabIfAsked(*FormPreview->QRPreview1, QStringLiteral("PreviewBar_%1_%2_%3").arg(language).arg(width).arg(zoom));
+        const QString seam = SeparatorSeam(FormPreview->QRPreview1->grab().toImage());
+        QVERIFY2(seam.isEmpty(), qPrintable(QLatin1String(zoom) + QStringLiteral(": ") + seam));
+    }
+}
+
+void TestPreviewFrame::zoomShowsThePageTop_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<int>("page");
+    QTest::newRow("fit, then 1:1") << "NzsFit" << "Nzs100" << 1;
+    QTest::newRow("fit, then width") << "NzsFit" << "NzsWidth" << 1;
+    QTest::newRow("1:1, then width") << "Nzs100" << "NzsWidth" << 1;
+    QTest::newRow("width, then 1:1") << "NzsWidth" << "Nzs100" << 1;
+    QTest::newRow("second page, 1:1") << "NzsFit" << "Nzs100" << 2;
+    QTest::newRow("second page, width") << "Nzs100" << "NzsWidth" << 2;
+}
+
+void TestPreviewFrame::zoomShowsThePageTop()
+{
+    // A zoom chosen from the menu shows the top of the page in view, where
+    // the first opening shows the top of the first page, also where the page
+    // is taller than the window.
+    QFETCH(QString, first);
+    QFETCH(QString, then);
+    QFETCH(int, page);
+    if (page == 1) {
+        m_fx->setLines({{1, "2", "H2", "4"}, {2, "1", "O2", "32"}, {9, "2", "H2O", "36"}});
+    } else {
+        // Sixteen compounds that wrap over several lines fill two pages.
+        m_fx->setSixteenLines("Al2(SO4)3*18H2O+KAl(SO4)2*12H2O+Na2B4O7*10H2O+K4[Fe(CN)6]*3H2O+Cu(NH3)4SO4*H2O");
+        Printer().setPageOrientation(QPageLayout::Landscape);
+    }
+    showPreview();
+    // A window lower than a landscape page, so that the last page's top can
+    // be scrolled to as well.
+    if (page > 1)
+        FormPreview->resize(1000, 500);
+    QCOMPARE(FormPreview->QRPreview1->pageCount() >= page, true);
+    FormPreview->MenuItem(first)->trigger();
+    if (page > 1)
+        FormPreview->QRPreview1->setCurrentPage(page);
+    // Somewhere down the page.
+    QScrollBar *bar = PreviewView()->verticalScrollBar();
+    bar->setValue(bar->value() + (bar->maximum() - bar->value()) / 3);
+    ChooseZoom(qPrintable(then));
+    QVERIFY2(bar->maximum() > bar->minimum(), "the page fits the window: nothing to see");
+    GrabIfAsked(*FormPreview, QStringLiteral("PreviewZoom_%1_%2").arg(then).arg(page));
+    QCOMPARE(FormPreview->QRPreview1->currentPage(), page);
+    const int shown = PageTopInView(page);
+    // Where the first page's top lies at the first opening, at this zoom.
+    bar->setValue(bar->minimum());
+    QCOMPARE(shown, PageTopInView(1));
 }
 
 QTEST_MAIN(TestPreviewFrame)

@@ -3,6 +3,7 @@
 // PDF file and its text read back, in both languages; the numbers and titles
 // of the table inside their cells.
 
+#include "common/grab.h"
 #include "controls/qrchemtext.h"
 #include "engine/schema.h"
 #include "engine/settings.h"
@@ -13,7 +14,10 @@
 #include "reports/printform.h"
 #include "reports/reportcaptions.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPainter>
@@ -50,6 +54,12 @@ private slots:
     void fontsAndDishColumnLayout();
     void cellTextsStayInsideTheirCells_data();
     void cellTextsStayInsideTheirCells();
+    void columnsPrintInOneSize_data();
+    void columnsPrintInOneSize();
+    void rowsHoldTheirIndices_data();
+    void rowsHoldTheirIndices();
+    void separatorIsOneSolidBar_data();
+    void separatorIsOneSolidBar();
 
 private:
     std::unique_ptr<ReportFixture> m_fx;
@@ -82,6 +92,13 @@ QString TestWeighingReport::printPdf(const QString &name)
     if (!PrintForm)
         PrintForm = new TPrintForm;
     PrintForm->QuickReport.Print();
+    // Kept for looking at when pictures are asked for.
+    if (!GrabDir().isEmpty()) {
+        const QString kept = QDir(GrabDir()).filePath(QString::fromLatin1(QTest::currentTestFunction()) + QLatin1Char('_')
+                                                      + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')) + QLatin1Char('_') + name);
+        QFile::remove(kept);
+        QFile::copy(file, kept);
+    }
     return file;
 }
 
@@ -330,11 +347,7 @@ void TestWeighingReport::headerOnEveryPage()
 {
     // Sixteen long compounds on landscape pages: more than one page, the
     // column titles at the top of each, the title block only on the first.
-    const char *name = "Al2(SO4)3*18H2O+KAl(SO4)2*12H2O+Na2B4O7*10H2O+K4[Fe(CN)6]*3H2O+Cu(NH3)4SO4*H2O";
-    m_fx->setLines({{1, "1", name, "1"}, {2, "1", name, "1"}, {3, "1", name, "1"}, {4, "1", name, "1"},
-                    {5, "1", name, "1"}, {6, "1", name, "1"}, {7, "1", name, "1"}, {8, "1", name, "1"},
-                    {9, "1", name, "1"}, {10, "1", name, "1"}, {11, "1", name, "1"}, {12, "1", name, "1"},
-                    {13, "1", name, "1"}, {14, "1", name, "1"}, {15, "1", name, "1"}, {16, "1", name, "1"}});
+    m_fx->setSixteenLines("Al2(SO4)3*18H2O+KAl(SO4)2*12H2O+Na2B4O7*10H2O+K4[Fe(CN)6]*3H2O+Cu(NH3)4SO4*H2O");
     Printer().setPageOrientation(QPageLayout::Landscape);
     const QString file = printPdf(QStringLiteral("pages.pdf"));
     Printer().setPageOrientation(QPageLayout::Portrait);
@@ -428,6 +441,8 @@ struct PdfWord {
     QString text;
     double xMin;
     double xMax;
+    double yMin = 0;
+    double yMax = 0;
 };
 
 QList<PdfWord> PdfWords(const QString &pdfFile)
@@ -438,11 +453,12 @@ QList<PdfWord> PdfWords(const QString &pdfFile)
     if (!p.waitForFinished(30000) || p.exitCode() != 0)
         return words;
     static const QRegularExpression word(
-        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"[\\d.]+\" xMax=\"([\\d.]+)\" yMax=\"[\\d.]+\">([^<]*)</word>"));
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
     const QString out = QString::fromUtf8(p.readAllStandardOutput());
     for (auto it = word.globalMatch(out); it.hasNext();) {
         const auto m = it.next();
-        words << PdfWord{m.captured(3), m.captured(1).toDouble(), m.captured(2).toDouble()};
+        words << PdfWord{m.captured(5), m.captured(1).toDouble(), m.captured(3).toDouble(), m.captured(2).toDouble(),
+                         m.captured(4).toDouble()};
     }
     return words;
 }
@@ -588,6 +604,236 @@ void TestWeighingReport::cellTextsStayInsideTheirCells()
         if (dishColumn || (title != QLatin1String("+") && title != QLatin1String("12.50000")
                            && title != QLatin1String("Weight")))
             QVERIFY2(texts.contains(title), qPrintable(title + QStringLiteral(" in ") + texts.join(QLatin1Char(' '))));
+}
+
+namespace {
+
+// Where report unit `units` of the table lies on the printed page, in points
+// from the paper's left edge.
+qreal TablePoint(const Report &r, qreal units)
+{
+    const QRectF paint = Printer().pageLayout().paintRect(QPageLayout::Point);
+    const int ofsX = int(std::lround(r.LeftMarginMM() / 25.4 * 96));
+    return paint.left() + (ofsX + units) * 0.75;
+}
+
+// The first page of a PDF file as pdftoppm draws it in grey at `dpi`; a null
+// image when the tool fails.
+QImage PdfPageImage(const QString &pdfFile, int dpi)
+{
+    const QString prefix = pdfFile + QStringLiteral(".%1").arg(dpi);
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"),
+                                         QStringLiteral("-png"), QStringLiteral("-singlefile"), pdfFile, prefix});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QImage();
+    return QImage(prefix + QStringLiteral(".png"));
+}
+
+bool Ink(const QImage &image, int x, int y)
+{
+    return qGray(image.pixel(x, y)) < 160;
+}
+
+// The runs of ink down the pixel column x: the table's horizontal lines
+// where x lies clear of any text.
+QList<QPair<int, int>> InkRuns(const QImage &image, int x)
+{
+    QList<QPair<int, int>> runs;
+    for (int y = 0; y < image.height(); ++y) {
+        if (!Ink(image, x, y))
+            continue;
+        int end = y;
+        while (end + 1 < image.height() && Ink(image, x, end + 1))
+            ++end;
+        runs << qMakePair(y, end);
+        y = end;
+    }
+    return runs;
+}
+
+} // namespace
+
+void TestWeighingReport::columnsPrintInOneSize_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::newRow("Russian") << 1;
+    QTest::newRow("English") << 2;
+}
+
+void TestWeighingReport::columnsPrintInOneSize()
+{
+    // At 16 pt most numbers and titles are too wide for their cells and print
+    // smaller: all the numbers of one column print in one size down the page
+    // and all the titles of the column header in one size across it, so the
+    // digits line up and the sheet reads alike.
+    QFETCH(int, language);
+    Language = language;
+    PrintFont.Size = 16;
+    m_options[ReportOption::NPlus] = true;
+    DishWeight = 12.5;
+    m_fx->addCompound(QStringLiteral("Hx"), {{1, 12345.6789}});
+    m_fx->setLines({{1, "1", "NaCl", "1845.6"}, {2, "1234567890", "Hx", "3406.24100"},
+                    {9, "2", "H2O", "11031.50670"}, {10, "1", "O2", "5"}});
+    const QString file = printPdf(QStringLiteral("sizes.pdf"));
+    const Report &r = PrintForm->QuickReport;
+    const QList<PdfWord> words = PdfWords(file);
+    QVERIFY2(!words.isEmpty(), "pdftotext -bbox gave nothing");
+
+    const ReportCaptions c = *ReportCaptionsFor(language);
+    double headerTop = -1, rowsTop = -1;
+    for (const PdfWord &w : words) {
+        if (headerTop < 0 && w.text == c.QRLabel1)
+            headerTop = w.yMin;
+        if (rowsTop < 0 && w.text == QLatin1String("NaCl"))
+            rowsTop = w.yMin;
+    }
+    QVERIFY(headerTop > 0 && rowsTop > headerTop);
+
+    struct Column {
+        const char *name;
+        int from;
+        int to;
+        QList<PdfWord> words;
+    };
+    QList<Column> columns{{"coefficient", 0, 96, {}}, {"molar mass", 421, 492, {}}, {"mass", 492, 561, {}},
+                          {"mass and dish", 561, 624, {}}};
+    QList<PdfWord> titles;
+    for (const PdfWord &w : words) {
+        if (w.yMin >= headerTop - 1 && w.yMax <= rowsTop) {
+            titles << w;
+            continue;
+        }
+        if (w.yMin < rowsTop)
+            continue;
+        const double mid = (w.xMin + w.xMax) / 2;
+        for (Column &col : columns)
+            if (mid > TablePoint(r, col.from) && mid < TablePoint(r, col.to))
+                col.words << w;
+    }
+    const auto oneHeight = [](const QList<PdfWord> &list) {
+        QString heights;
+        double low = 1e9, high = 0;
+        for (const PdfWord &w : list) {
+            low = qMin(low, w.yMax - w.yMin);
+            high = qMax(high, w.yMax - w.yMin);
+            heights += QStringLiteral(" %1 %2").arg(w.text).arg(w.yMax - w.yMin);
+        }
+        return high - low < 0.01 ? QString() : heights;
+    };
+    for (const Column &col : columns) {
+        QCOMPARE(col.words.size(), 4);
+        const QString seen = oneHeight(col.words);
+        QVERIFY2(seen.isEmpty(), qPrintable(QLatin1String(col.name) + QStringLiteral(":") + seen));
+    }
+    QVERIFY2(titles.size() >= 10, qPrintable(QString::number(titles.size())));
+    const QString seen = oneHeight(titles);
+    QVERIFY2(seen.isEmpty(), qPrintable(QStringLiteral("titles:") + seen));
+}
+
+void TestWeighingReport::rowsHoldTheirIndices_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<bool>("designRows");
+    QTest::newRow("10 pt keeps the rows") << 10 << 2 << true;
+    QTest::newRow("12 pt keeps the rows") << 12 << 1 << true;
+    QTest::newRow("16 pt, Russian") << 16 << 1 << false;
+    QTest::newRow("16 pt, English") << 16 << 2 << false;
+    QTest::newRow("22 pt") << 22 << 2 << false;
+}
+
+void TestWeighingReport::rowsHoldTheirIndices()
+{
+    // The lowered indices of the compounds stay clear of the line under
+    // their row, the closing line of the table included: a row grows to hold
+    // its text in the print font, and keeps its design height of 24 units
+    // while the font fits it.  On the printed sheet drawn at 300 dpi, no text
+    // of any cell touches a line of the table from above or below.
+    QFETCH(int, size);
+    QFETCH(int, language);
+    QFETCH(bool, designRows);
+    Language = language;
+    PrintFont.Size = size;
+    // The date and the title, which reach past the table at large sizes, are
+    // left out.
+    m_options[ReportOption::NTimeDate] = size < 20;
+    m_options[ReportOption::NHeader] = size < 20;
+    m_fx->addFormula(QStringLiteral("MnCl2"));
+    m_fx->addFormula(QStringLiteral("Cl2"));
+    m_fx->setLines({{1, "1", "MnCl2", "12.5"}, {2, "1", "Cl2", "7.1"}, {9, "1", "H2O", "1.8"}});
+    const QString file = printPdf(QStringLiteral("indices.pdf"));
+    constexpr int dpi = 300;
+    const QImage page = PdfPageImage(file, dpi);
+    QVERIFY2(!page.isNull(), "pdftoppm gave nothing");
+    const Report &r = PrintForm->QuickReport;
+    const auto px = [&](qreal units) { return int(std::lround(TablePoint(r, units) * dpi / 72)); };
+
+    // Down the table's left side, between its edge and the margin that keeps
+    // the texts off it: the top line, the line under the titles, the line
+    // under the first row, the thick line (which the line above the product
+    // row joins) and the closing line.
+    const QList<QPair<int, int>> lines = InkRuns(page, px(1.5));
+    QString runs;
+    for (const auto &[from, to] : lines)
+        runs += QStringLiteral(" %1..%2").arg(from).arg(to);
+    QVERIFY2(lines.size() == 5, qPrintable(runs));
+
+    const QList<QPair<int, int>> columns{{0, 96}, {96, 421}, {421, 492}, {492, 561}};
+    QStringList touched;
+    for (const auto &[from, to] : lines)
+        for (int y : {from - 2, from - 1, to + 1, to + 2})
+            for (const auto &[left, right] : columns)
+                for (int x = px(left) + 4; x < px(right) - 4; ++x)
+                    if (Ink(page, x, y)) {
+                        touched << QStringLiteral("the line at %1..%2 at x %3, y %4").arg(from).arg(to).arg(x).arg(y);
+                        x = px(right);
+                    }
+    QVERIFY2(touched.isEmpty(), qPrintable(touched.join(QLatin1Char('\n')) + QStringLiteral("\nlines:") + runs));
+
+    // The first row's height, from the line above it to the line under it.
+    const qreal row = (lines[2].first - lines[1].first) * 96.0 / dpi;
+    if (designRows)
+        QVERIFY2(qAbs(row - 24) <= 0.5, qPrintable(QString::number(row)));
+    else
+        QVERIFY2(row > 24.5, qPrintable(QString::number(row)));
+}
+
+void TestWeighingReport::separatorIsOneSolidBar_data()
+{
+    QTest::addColumn<int>("dpi");
+    for (int dpi : {72, 96, 150, 200, 300, 400})
+        QTest::newRow(qPrintable(QString::number(dpi))) << dpi;
+}
+
+void TestWeighingReport::separatorIsOneSolidBar()
+{
+    // The thick line between starting substances and products is one solid
+    // bar across the table: drawn from the printed sheet at several
+    // resolutions, every pixel inside it is black, with no lighter seam.
+    QFETCH(int, dpi);
+    m_options[ReportOption::NPlus] = true;
+    m_fx->setLines({{1, "1", "H2", "2"}, {9, "1", "H2O", "18"}});
+    const QString file = printPdf(QStringLiteral("bar.pdf"));
+    const QImage page = PdfPageImage(file, dpi);
+    QVERIFY2(!page.isNull(), "pdftoppm gave nothing");
+    const Report &r = PrintForm->QuickReport;
+    const auto px = [&](qreal units) { return int(std::lround(TablePoint(r, units) * dpi / 72)); };
+    // The bar is the tallest run of ink down the table's left side.
+    QPair<int, int> bar{0, -1};
+    for (const auto &run : InkRuns(page, px(1.5)))
+        if (run.second - run.first > bar.second - bar.first)
+            bar = run;
+    QVERIFY2(bar.second - bar.first + 1 >= 6 * 0.75 * dpi / 72 - 1, qPrintable(QString::number(bar.second - bar.first)));
+    QStringList seams;
+    for (int y = bar.first + 1; y < bar.second; ++y) {
+        int lightest = 0;
+        for (int x = px(2); x < px(622); ++x)
+            lightest = qMax(lightest, qGray(page.pixel(x, y)));
+        if (lightest > 40)
+            seams << QStringLiteral("row %1 of %2..%3: grey %4").arg(y).arg(bar.first).arg(bar.second).arg(lightest);
+    }
+    QVERIFY2(seams.isEmpty(), qPrintable(seams.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestWeighingReport)
