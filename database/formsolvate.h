@@ -76,6 +76,7 @@ protected:
 
 private:
     void LayOut();
+    void PlaceUnitExponent();
     // The captions of a language; false (nothing changed) for another value.
     bool SetTexts(int language);
     void CheckElementCount();
