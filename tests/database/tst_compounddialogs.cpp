@@ -826,7 +826,7 @@ private slots:
             other.setDatabaseName(fx->file(OurDBName));
             QVERIFY(other.open());
             QSqlQuery lock(other);
-            QVERIFY(lock.exec("BEGIN EXCLUSIVE"));
+            QVERIFY(lock.exec("BEGIN IMMEDIATE"));
             if (way == 1)
                 QTest::mouseClick(dlg.OKBtn, Qt::LeftButton);
             else
