@@ -678,6 +678,47 @@ private slots:
         checkOneRecord(dlg, now, dlg.Table1->FieldByName("N1").AsInteger());
     }
 
+    // Inserts, renames and deletes place the one record they change; the
+    // grid lists the records in the table's order all along, equal names in
+    // the order they were stored.
+    void gridKeepsTheTableOrder()
+    {
+        TBaseDlg dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        const auto check = [&](const char *step) {
+            QVERIFY2(gridNames(dlg) == storedNames(), step);
+            auto t = fx->open(OurDBName, true);
+            QVERIFY2(dlg.GridModel->RowIds() == t->RowIdsInOrder(), step);
+        };
+        const QList<QPair<QString, QString>> steps = {
+            {"insert", "AAA"},    {"insert", "NaCl"},   {"insert", "zzz"},  {"insert", "H2O"},
+            {"rename H2O", "Ba"}, {"rename NaOH", "A"}, {"rename zzz", "Zn"}, {"delete", "A"},
+            {"delete", "Zn"},     {"delete", "NaCl"},
+        };
+        for (const auto &[what, name] : steps) {
+            if (what == "insert") {
+                clickRow(dlg, "CO");
+                QTest::mouseClick(dlg.InsBtn, Qt::LeftButton);
+                typeInGrid(dlg, name);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                QTest::mouseClick(dlg.InsBtn, Qt::LeftButton);
+                QTest::mouseClick(dlg.DelBtn, Qt::LeftButton);
+            } else if (what.startsWith("rename")) {
+                clickRow(dlg, what.mid(7));
+                typeInGrid(dlg, name);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                clickRow(dlg, "Co");
+            } else {
+                clickRow(dlg, name);
+                QTest::mouseClick(dlg.DelBtn, Qt::LeftButton);
+            }
+            check(qPrintable(what + " " + name));
+            QCOMPARE(dlg.Table1->state(), Table::State::Browse);
+        }
+        QCOMPARE(gridNames(dlg), (QStringList{"AAA", "Ba", "CO", "Co", "H2O", "H2SO4", "NaCl"}));
+    }
+
     // Tab leaves the grid for element slot 1, also from an open cell editor
     // (the typed name stays in the record, nothing is posted); the arrow keys
     // move between the records.
