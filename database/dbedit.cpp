@@ -43,8 +43,12 @@ void TDBEdit::ShowField()
         const Field &f = m_table->FieldByName(m_field);
         text = m_countFormat ? (f.IsNull() ? QString() : CountEditText(f.AsFloat())) : f.AsString();
     }
-    if (text != this->text())
+    if (text != this->text()) {
         setText(text);
+        // A text longer than the edit shows its start, where a small count's
+        // leading zeros are.
+        setCursorPosition(0);
+    }
 }
 
 bool TDBEdit::StoredCount(double &count) const

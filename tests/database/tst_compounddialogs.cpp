@@ -759,6 +759,7 @@ private slots:
         QTest::addColumn<double>("count");
         QTest::addColumn<QString>("text");
         QTest::newRow("wizard's 0.001 M NaCl") << 1.8016e-05 << "0.000018016";
+        QTest::newRow("computed, longer than the edit") << 1.0 / 55509 << "0.00001801509665099353";
         QTest::newRow("under the fourth decimal") << 0.00004 << "0.00004";
         QTest::newRow("rounded up by four decimals") << 0.00006 << "0.00006";
         QTest::newRow("negative") << -0.00002 << "-0.00002";
@@ -775,8 +776,11 @@ private slots:
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         clickRow(dlg, "Solution");
-        for (int i : {1, 2})
+        for (int i : {1, 2}) {
             QCOMPARE(dlg.EditByNum(i)->text(), text);
+            // Shown from its start, leading zeros first.
+            QCOMPARE(dlg.EditByNum(i)->cursorPosition(), 0);
+        }
         // Na 23, Cl 35, H 1, O 16.
         QCOMPARE(dlg.MassEdit->text(), EditMoleMassText(23 * count + 35 * count + 1.5 + 16 * 0.75));
         // Moving on and back changes nothing stored.
