@@ -37,9 +37,11 @@ void TCompoundGridModel::Reload()
     m_names.clear();
     m_rowOfIdFor = -1;
     m_insertRow = -1;
+    m_postedInsert = false;
     if (m_table->Active() && m_table->state() == Table::State::Insert) {
         const int at = int(m_ids.indexOf(m_table->RowId()));
         m_insertRow = at < 0 ? 0 : at;
+        m_idAtInsert = m_table->RowId();
     }
     m_shownCurrent = -1;
     endResetModel();
@@ -171,11 +173,57 @@ void TCompoundGridModel::PlaceAfterPost()
 {
     const qint64 id = m_table->RowId();
     m_names.remove(id);
+    if (m_postedInsert) {
+        PlacePostedInsert(id);
+        currentChanged();
+        return;
+    }
     const QString now = m_table->FieldByName(NameField).AsString();
     if (m_postWasInsert || now != m_nameBefore)
         // The record may stand elsewhere in name order now.
         PlaceRecord(id);
     currentChanged();
+}
+
+void TCompoundGridModel::PlacePostedInsert(qint64 id)
+{
+    const int row = m_insertRow;
+    QScopedValueRollback<bool> moving(m_restructuring, true);
+    m_rowOfIdFor = -1;
+    const auto dropRow = [this, row] {
+        beginRemoveRows({}, row, row);
+        m_insertRow = -1;
+        m_postedInsert = false;
+        endRemoveRows();
+        m_shownCurrent = -1;
+    };
+    qint64 next = -1;
+    try {
+        next = m_table->RowIdAfter(id);
+    } catch (const DatabaseError &) {
+        dropRow();
+        throw;
+    }
+    const int to = next == 0 ? int(m_ids.size()) : int(m_ids.indexOf(next));
+    if (next < 0 || to < 0) {
+        dropRow();
+        if (next >= 0)
+            Reload();
+        return;
+    }
+    // The row of the new record moves to its place among the others, or
+    // stays when it is there already.
+    if (to == row) {
+        m_ids.insert(to, id);
+        m_insertRow = -1;
+        m_postedInsert = false;
+        return;
+    }
+    beginMoveRows({}, row, row, {}, to < row ? to : to + 1);
+    m_ids.insert(to, id);
+    m_insertRow = -1;
+    m_postedInsert = false;
+    endMoveRows();
 }
 
 void TCompoundGridModel::afterDelete()
@@ -241,17 +289,34 @@ void TCompoundGridModel::stateChanged()
     if (m_table->Active() && m_table->state() == Table::State::Edit)
         m_nameBefore = m_table->FieldByName(NameField).AsString();
     const bool inserting = m_table->Active() && m_table->state() == Table::State::Insert;
+    if (inserting && m_postedInsert) {
+        // A posted record whose post was never told: its row goes, the next
+        // read of the order brings it.
+        QScopedValueRollback<bool> moving(m_restructuring, true);
+        beginRemoveRows({}, m_insertRow, m_insertRow);
+        m_insertRow = -1;
+        m_postedInsert = false;
+        endRemoveRows();
+    }
     if (inserting && m_insertRow < 0) {
         const int at = int(m_ids.indexOf(m_table->RowId()));
         const int row = at < 0 ? 0 : at;
         QScopedValueRollback<bool> moving(m_restructuring, true);
         beginInsertRows({}, row, row);
         m_insertRow = row;
+        m_idAtInsert = m_table->RowId();
+        m_postedInsert = false;
         endInsertRows();
         m_shownCurrent = row;
-    } else if (!inserting && m_insertRow >= 0) {
-        // The new record was posted (its place comes with the next read of
-        // the order) or dropped.
+    } else if (!inserting && m_insertRow >= 0 && !m_postedInsert) {
+        // A posted record stands on a new id: its row stays until the post
+        // is told, which moves it to its place in one step.
+        if (m_table->Active() && m_table->RowId() != 0 && m_table->RowId() != m_idAtInsert) {
+            m_postedInsert = true;
+            currentChanged();
+            return;
+        }
+        // Dropped.
         const int row = m_insertRow;
         QScopedValueRollback<bool> moving(m_restructuring, true);
         beginRemoveRows({}, row, row);

@@ -52,6 +52,8 @@ private:
     // Puts the stored record `id` at its place in index order (adds it when
     // it is not listed, drops it when it is gone).
     void PlaceRecord(qint64 id);
+    // Moves the row of a record just inserted and posted to its place.
+    void PlacePostedInsert(qint64 id);
     void stateChanged();
     void currentChanged();
     Table *m_table;
@@ -62,6 +64,11 @@ private:
     QString m_nameBefore;
     bool m_postWasInsert = false;
     bool m_restructuring = false;
+    // The record current when the insert began; a post gives the new record
+    // another id.
+    qint64 m_idAtInsert = 0;
+    // The insert row holds a posted record until the post is told.
+    bool m_postedInsert = false;
     int m_shownCurrent = -1;
     mutable qint64 m_rowOfIdFor = -1;
     mutable int m_rowOfId = -1;
