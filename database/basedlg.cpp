@@ -87,6 +87,10 @@ TBaseDlg::TBaseDlg(QWidget *parent) : TCompositionEditor(0, parent)
     connect(GridModel, &QAbstractItemModel::modelReset, this, &TBaseDlg::FollowCursor);
     connect(GridModel, &QAbstractItemModel::rowsInserted, this, &TBaseDlg::FollowCursor);
     connect(GridModel, &QAbstractItemModel::rowsRemoved, this, &TBaseDlg::FollowCursor);
+    connect(GridModel, &QAbstractItemModel::rowsMoved, this, &TBaseDlg::FollowCursor);
+    connect(GridModel, &TCompoundGridModel::databaseError, this,
+            [this](const QString &message) { ShowDatabaseError(DatabaseError(message)); });
+    connect(DBGrid1, &TDBGrid::DeleteRequested, this, [this] { Guarded([this] { DelBtnClick(); }); });
     connect(Table1, &Table::recordChanged, this, &TBaseDlg::FollowCursor);
     FollowCursor();
     qApp->installEventFilter(this);
@@ -113,27 +117,59 @@ void TBaseDlg::FollowCursor()
 
 void TBaseDlg::GridRowChosen(const QModelIndex &current)
 {
-    if (m_syncing || !current.isValid())
+    // Rows added, moved or dropped move the view's current row on their
+    // own: the grid follows the table then, the table does not follow it.
+    if (m_syncing || GridModel->Restructuring() || !current.isValid())
         return;
     const qint64 id = GridModel->RowIdAt(current.row());
     if (id <= 0 || (id == Table1->RowId() && Table1->state() != Table::State::Insert))
         return;
+    // Where the chosen row stands on the screen: the post may move rows
+    // above it, and the chosen record stays where the user saw it.
+    const int shownAt = DBGrid1->rowViewportPosition(current.row());
     try {
         CommitEdits();
         Table1->GotoRowId(id);
     } catch (const DatabaseError &e) {
         // The record that could not be stored stays current, for correction.
+        FollowCursor();
         ShowDatabaseError(e);
+        return;
     }
     FollowCursor();
+    DBGrid1->KeepRowAt(GridModel->CurrentRow(), shownAt);
 }
 
 void TBaseDlg::CommitName() { DBGrid1->CommitEditor(); }
 
 void TBaseDlg::DataSource1UpdateData()
 {
-    if (!PrepareRecordForPost())
+    // Runs inside the table's post: a refusal goes back through the table
+    // to whoever asked for the post, never as an exception through the
+    // notice.
+    try {
+        if (!PrepareRecordForPost())
+            DeleteEmptiedRecord();
+    } catch (const DatabaseError &e) {
+        Table1->RefusePost(e.message());
+    }
+}
+
+void TBaseDlg::DeleteEmptiedRecord()
+{
+    const bool stored = Table1->state() == Table::State::Edit;
+    const TSlots emptied = RecordSlots();
+    try {
         Table1->Delete();
+    } catch (const DatabaseError &) {
+        // Not deleted: the record stays as the user left it, for another try.
+        if (stored && Table1->state() == Table::State::Browse) {
+            EnsureEditing();
+            Table1->FieldByName(QStringLiteral("Name")).setAsString(QString());
+            WriteSlots(emptied);
+        }
+        throw;
+    }
 }
 
 void TBaseDlg::OKBtnClick()

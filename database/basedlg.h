@@ -46,6 +46,9 @@ protected:
 private:
     // The user chose another row: the table moves there (posting first).
     void GridRowChosen(const QModelIndex &current);
+    // A record left without name and elements goes; one that cannot be
+    // deleted stays emptied in edit mode.
+    void DeleteEmptiedRecord();
     void FollowCursor();
     bool m_syncing = false;
 };

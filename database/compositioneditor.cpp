@@ -2,6 +2,7 @@
 
 #include "controls/dbmendedit.h"
 #include "database/dbedit.h"
+#include "database/dialogframe.h"
 #include "database/formsolvate.h"
 #include "database/mnozdlg.h"
 #include "engine/compounds.h"
@@ -27,7 +28,7 @@ namespace vx {
 TCompositionEditor::TCompositionEditor(int countNameOffset, QWidget *parent)
     : QDialog(parent), m_countNameOffset(countNameOffset)
 {
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    SetDialogFrame(this);
     setProperty("helpContext", HelpDatabase);
     setFont(ToQFont(MainFont));
     Table1 = new Table(this);
@@ -293,14 +294,18 @@ double TCompositionEditor::GetEditMoleMass() const
         return 0;
     for (int i = 1; i <= 8; ++i) {
         const auto *e = qobject_cast<const TDBMendEdit *>(FindComp(QStringLiteral("DBMendEdit%1").arg(i)));
-        const auto *k = qobject_cast<const QLineEdit *>(FindComp(QStringLiteral("DBEdit%1").arg(i + m_countNameOffset)));
+        const auto *k = qobject_cast<const TDBEdit *>(FindComp(QStringLiteral("DBEdit%1").arg(i + m_countNameOffset)));
         if (!e || !k || e->NumElem() <= 0)
             continue;
         if (!TM->FindKey({e->NumElem()}) || TM->FieldByName(QStringLiteral("Number")).AsInteger() != e->NumElem())
             continue;
         double count = 0;
-        if (!TextToFloat(k->text(), count))
+        if (!k->Modified() && k->StoredCount(count)) {
+            // The edit shows the stored count: the box takes the stored value,
+            // not its shortened text.
+        } else if (!TextToFloat(k->text(), count)) {
             count = k->text().isEmpty() ? 1 : 0;
+        }
         sum += TM->FieldByName(QStringLiteral("Mass")).AsFloat() * count;
     }
     return sum;
@@ -308,8 +313,10 @@ double TCompositionEditor::GetEditMoleMass() const
 
 void TCompositionEditor::MassChange()
 {
+    // Runs on every text change of the slots, from signals: a failed read of
+    // the atomic masses shows here and leaves the box as it was.
     if (MassEdit)
-        MassEdit->setText(EditMoleMassText(GetEditMoleMass()));
+        Guarded([this] { MassEdit->setText(EditMoleMassText(GetEditMoleMass())); });
 }
 
 void TCompositionEditor::BitBtn1Click()

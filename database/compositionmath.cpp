@@ -1,6 +1,9 @@
 #include "database/compositionmath.h"
 
+#include "engine/compounds.h"
 #include "engine/helpers.h"
+
+#include <QLocale>
 
 #include <cmath>
 #include <limits>
@@ -171,6 +174,23 @@ QString GeneralFloatText(double value, int precision)
         return TrimFractionZeros(mantissa) + QLatin1Char('E') + QString::number(exponent);
     const int decimals = std::max(0, precision - 1 - exponent);
     return TrimFractionZeros(QString::number(value, 'f', decimals));
+}
+
+QString CountEditText(double count)
+{
+    if (count == 0 || !std::isfinite(count) || std::fabs(count) >= 0.001)
+        return CountDisplayText(count);
+    QString text;
+    for (int decimals = 5; decimals <= 20; ++decimals) {
+        text = TrimFractionZeros(QString::number(count, 'f', decimals));
+        if (text.toDouble() == count)
+            return text;
+    }
+    // Smaller than fixed notation of 20 decimals can show: the mantissa and
+    // the exponent.
+    if (text.toDouble() == 0)
+        return QString::number(count, 'g', QLocale::FloatingPointShortest);
+    return text;
 }
 
 QString EditMoleMassText(double mass) { return GeneralFloatText(mass, 9); }

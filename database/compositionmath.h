@@ -69,6 +69,11 @@ void ScaleSolution(TSlots &s);
 // trailing zeros, fixed notation from 0.00001 up to `precision` integer
 // digits, otherwise a mantissa with "E" and the exponent ("1.5E-6", "1E20").
 QString GeneralFloatText(double value, int precision);
+// A count as the count edits show it: the count format (at most four
+// decimals, zero empty) for ordinary counts; a count under 0.001 that is not
+// zero in fixed notation with as many decimals as it takes to read the
+// stored value back (at most 20), so that it never shows as empty or as 0.
+QString CountEditText(double count);
 // The molar-mass box: GeneralFloatText with 9 digits.
 QString EditMoleMassText(double mass);
 // FloatToStr: GeneralFloatText with 15 digits.

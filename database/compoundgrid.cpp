@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollBar>
+#include <QScopedValueRollback>
 #include <cmath>
 
 namespace vx {
@@ -20,7 +22,7 @@ TCompoundGridModel::TCompoundGridModel(Table *table, QObject *parent) : QAbstrac
 {
     connect(table, &Table::beforePost, this, &TCompoundGridModel::beforePost);
     connect(table, &Table::afterPost, this, &TCompoundGridModel::afterPost);
-    connect(table, &Table::afterDelete, this, &TCompoundGridModel::Reload);
+    connect(table, &Table::afterDelete, this, &TCompoundGridModel::afterDelete);
     connect(table, &Table::stateChanged, this, &TCompoundGridModel::stateChanged);
     connect(table, &Table::recordChanged, this, &TCompoundGridModel::currentChanged);
     connect(table, &Table::fieldChanged, this, [this](int) { currentChanged(); });
@@ -29,14 +31,17 @@ TCompoundGridModel::TCompoundGridModel(Table *table, QObject *parent) : QAbstrac
 
 void TCompoundGridModel::Reload()
 {
+    QScopedValueRollback<bool> moving(m_restructuring, true);
     beginResetModel();
     m_ids = m_table->Active() ? m_table->RowIdsInOrder() : QVector<qint64>();
     m_names.clear();
     m_rowOfIdFor = -1;
     m_insertRow = -1;
+    m_postedInsert = false;
     if (m_table->Active() && m_table->state() == Table::State::Insert) {
         const int at = int(m_ids.indexOf(m_table->RowId()));
         m_insertRow = at < 0 ? 0 : at;
+        m_idAtInsert = m_table->RowId();
     }
     m_shownCurrent = -1;
     endResetModel();
@@ -90,7 +95,14 @@ QVariant TCompoundGridModel::data(const QModelIndex &index, int role) const
     if (it == m_names.constEnd()) {
         if (m_names.size() > 4096)
             m_names.clear();
-        it = m_names.insert(id, m_table->ValueAt(id, NameField).toString());
+        QString name;
+        try {
+            name = m_table->ValueAt(id, NameField).toString();
+        } catch (const DatabaseError &) {
+            // Asked while painting: the row shows empty until the next read.
+            return {};
+        }
+        it = m_names.insert(id, name);
     }
     return *it;
 }
@@ -103,9 +115,14 @@ bool TCompoundGridModel::setData(const QModelIndex &index, const QVariant &value
     const QString text = value.toString();
     if (text == name.AsString())
         return true;
-    if (m_table->state() == Table::State::Browse)
-        m_table->Edit();
-    name.setAsString(text);
+    try {
+        if (m_table->state() == Table::State::Browse)
+            m_table->Edit();
+        name.setAsString(text);
+    } catch (const DatabaseError &e) {
+        Q_EMIT databaseError(e.message());
+        return false;
+    }
     return true;
 }
 
@@ -139,36 +156,169 @@ void TCompoundGridModel::SetTitle(const QString &title)
 
 void TCompoundGridModel::beforePost()
 {
+    // The stored name was noted when the edit began: no read inside the post.
     m_postWasInsert = m_table->state() == Table::State::Insert;
-    m_nameBefore = m_postWasInsert ? QString() : m_table->ValueAt(m_table->RowId(), NameField).toString();
 }
 
 void TCompoundGridModel::afterPost()
 {
+    try {
+        PlaceAfterPost();
+    } catch (const DatabaseError &e) {
+        Q_EMIT databaseError(e.message());
+    }
+}
+
+void TCompoundGridModel::PlaceAfterPost()
+{
+    const qint64 id = m_table->RowId();
+    m_names.remove(id);
+    if (m_postedInsert) {
+        PlacePostedInsert(id);
+        currentChanged();
+        return;
+    }
     const QString now = m_table->FieldByName(NameField).AsString();
-    if (m_postWasInsert || now != m_nameBefore) {
+    if (m_postWasInsert || now != m_nameBefore)
         // The record may stand elsewhere in name order now.
+        PlaceRecord(id);
+    currentChanged();
+}
+
+void TCompoundGridModel::PlacePostedInsert(qint64 id)
+{
+    const int row = m_insertRow;
+    QScopedValueRollback<bool> moving(m_restructuring, true);
+    m_rowOfIdFor = -1;
+    const auto dropRow = [this, row] {
+        beginRemoveRows({}, row, row);
+        m_insertRow = -1;
+        m_postedInsert = false;
+        endRemoveRows();
+        m_shownCurrent = -1;
+    };
+    qint64 next = -1;
+    try {
+        next = m_table->RowIdAfter(id);
+    } catch (const DatabaseError &) {
+        dropRow();
+        throw;
+    }
+    const int to = next == 0 ? int(m_ids.size()) : int(m_ids.indexOf(next));
+    if (next < 0 || to < 0) {
+        dropRow();
+        if (next >= 0)
+            Reload();
+        return;
+    }
+    // The row of the new record moves to its place among the others, or
+    // stays when it is there already.
+    if (to == row) {
+        m_ids.insert(to, id);
+        m_insertRow = -1;
+        m_postedInsert = false;
+        return;
+    }
+    beginMoveRows({}, row, row, {}, to < row ? to : to + 1);
+    m_ids.insert(to, id);
+    m_insertRow = -1;
+    m_postedInsert = false;
+    endMoveRows();
+}
+
+void TCompoundGridModel::afterDelete()
+{
+    const qint64 gone = m_table->DeletedRowId();
+    m_names.remove(gone);
+    const int at = int(m_ids.indexOf(gone));
+    if (at >= 0) {
+        const int row = at >= m_insertRow && m_insertRow >= 0 ? at + 1 : at;
+        QScopedValueRollback<bool> moving(m_restructuring, true);
+        beginRemoveRows({}, row, row);
+        m_ids.remove(at);
+        m_rowOfIdFor = -1;
+        endRemoveRows();
+    }
+    m_shownCurrent = -1;
+    currentChanged();
+}
+
+void TCompoundGridModel::PlaceRecord(qint64 id)
+{
+    // Where the record stands in index order: before the record that
+    // follows it there (one indexed query, not a read of every row id).
+    const qint64 next = m_table->RowIdAfter(id);
+    const int from = int(m_ids.indexOf(id));
+    if (next < 0) {
+        if (from >= 0) {
+            QScopedValueRollback<bool> moving(m_restructuring, true);
+            beginRemoveRows({}, from, from);
+            m_ids.remove(from);
+            m_rowOfIdFor = -1;
+            endRemoveRows();
+        }
+        return;
+    }
+    // Place among the other records, as if this one were not listed.
+    int to = next == 0 ? int(m_ids.size()) : int(m_ids.indexOf(next));
+    if (to < 0) {
+        // The order changed behind the grid's back: read it again.
         Reload();
         return;
     }
-    m_names.remove(m_table->RowId());
-    currentChanged();
+    QScopedValueRollback<bool> moving(m_restructuring, true);
+    m_rowOfIdFor = -1;
+    if (from < 0) {
+        beginInsertRows({}, to, to);
+        m_ids.insert(to, id);
+        endInsertRows();
+        return;
+    }
+    if (to == from || to == from + 1)
+        return;
+    // beginMoveRows takes the row before which the record goes.
+    beginMoveRows({}, from, from, {}, to);
+    m_ids.remove(from);
+    m_ids.insert(to > from ? to - 1 : to, id);
+    endMoveRows();
 }
 
 void TCompoundGridModel::stateChanged()
 {
+    // Entering edit mode the fields still hold the stored record.
+    if (m_table->Active() && m_table->state() == Table::State::Edit)
+        m_nameBefore = m_table->FieldByName(NameField).AsString();
     const bool inserting = m_table->Active() && m_table->state() == Table::State::Insert;
+    if (inserting && m_postedInsert) {
+        // A posted record whose post was never told: its row goes, the next
+        // read of the order brings it.
+        QScopedValueRollback<bool> moving(m_restructuring, true);
+        beginRemoveRows({}, m_insertRow, m_insertRow);
+        m_insertRow = -1;
+        m_postedInsert = false;
+        endRemoveRows();
+    }
     if (inserting && m_insertRow < 0) {
         const int at = int(m_ids.indexOf(m_table->RowId()));
         const int row = at < 0 ? 0 : at;
+        QScopedValueRollback<bool> moving(m_restructuring, true);
         beginInsertRows({}, row, row);
         m_insertRow = row;
+        m_idAtInsert = m_table->RowId();
+        m_postedInsert = false;
         endInsertRows();
         m_shownCurrent = row;
-    } else if (!inserting && m_insertRow >= 0) {
-        // The new record was posted (its place comes with the next read of
-        // the order) or dropped.
+    } else if (!inserting && m_insertRow >= 0 && !m_postedInsert) {
+        // A posted record stands on a new id: its row stays until the post
+        // is told, which moves it to its place in one step.
+        if (m_table->Active() && m_table->RowId() != 0 && m_table->RowId() != m_idAtInsert) {
+            m_postedInsert = true;
+            currentChanged();
+            return;
+        }
+        // Dropped.
         const int row = m_insertRow;
+        QScopedValueRollback<bool> moving(m_restructuring, true);
         beginRemoveRows({}, row, row);
         m_insertRow = -1;
         endRemoveRows();
@@ -227,6 +377,16 @@ bool TChemTextDelegate::eventFilter(QObject *object, QEvent *event)
             Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
             return true;
         }
+        // Tab from the cell editor leaves the grid as Tab from the grid does,
+        // with the typed name in the record; it never opens the next row.
+        if (editor && (key == Qt::Key_Tab || key == Qt::Key_Backtab)) {
+            auto *grid = qobject_cast<TDBGrid *>(parent());
+            Q_EMIT commitData(editor);
+            Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
+            if (grid)
+                grid->LeaveByTab(key == Qt::Key_Tab);
+            return true;
+        }
     }
     return QStyledItemDelegate::eventFilter(object, event);
 }
@@ -238,6 +398,9 @@ TDBGrid::TDBGrid(QWidget *parent) : QTableView(parent)
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                     | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     setItemDelegate(new TChemTextDelegate(this));
+    // Tab leaves the grid along the window's tab order; the arrow keys move
+    // between the records.
+    setTabKeyNavigation(false);
     horizontalHeader()->setStretchLastSection(true);
     horizontalHeader()->setHighlightSections(false);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -282,9 +445,60 @@ void TDBGrid::ShowCursorRow()
     if (row < 0)
         return;
     const QModelIndex at = m->index(row, 0);
+    QItemSelectionModel *sel = selectionModel();
     if (currentIndex() != at)
-        selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        sel->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    else if (sel->selectedRows() != QModelIndexList{at})
+        sel->select(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     scrollTo(at);
+}
+
+void TDBGrid::LeaveByTab(bool forward)
+{
+    setFocus(Qt::TabFocusReason);
+    focusNextPrevChild(forward);
+}
+
+void TDBGrid::KeepRowAt(int row, int y)
+{
+    if (row < 0)
+        return;
+    const int off = rowViewportPosition(row) - y;
+    if (off == 0)
+        return;
+    QScrollBar *bar = verticalScrollBar();
+    const int step = verticalScrollMode() == QAbstractItemView::ScrollPerItem ? std::max(1, rowHeight(row)) : 1;
+    bar->setValue(bar->value() + off / step);
+}
+
+void TDBGrid::mousePressEvent(QMouseEvent *event)
+{
+    QTableView::mousePressEvent(event);
+    ShowCursorRow();
+}
+
+void TDBGrid::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTableView::mouseReleaseEvent(event);
+    ShowCursorRow();
+}
+
+void TDBGrid::mouseMoveEvent(QMouseEvent *event)
+{
+    QTableView::mouseMoveEvent(event);
+    if (event->buttons() != Qt::NoButton)
+        ShowCursorRow();
+}
+
+void TDBGrid::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Delete && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)) {
+        event->accept();
+        Q_EMIT DeleteRequested();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+    ShowCursorRow();
 }
 
 } // namespace vx

@@ -33,10 +33,27 @@ public:
     int CurrentRow() const;
     // The record shown in `row`; 0 for the row of a record being inserted.
     qint64 RowIdAt(int row) const;
+    // The records in the order the grid lists them (the row of a record
+    // being inserted left out).
+    const QVector<qint64> &RowIds() const { return m_ids; }
+    // True while rows are added, removed or moved: a current-row change the
+    // view reports then is the grid following its rows, not a user's choice.
+    bool Restructuring() const { return m_restructuring; }
+
+Q_SIGNALS:
+    // A read or write of the table that the grid made on its own failed.
+    void databaseError(const QString &message);
 
 private:
     void beforePost();
     void afterPost();
+    void PlaceAfterPost();
+    void afterDelete();
+    // Puts the stored record `id` at its place in index order (adds it when
+    // it is not listed, drops it when it is gone).
+    void PlaceRecord(qint64 id);
+    // Moves the row of a record just inserted and posted to its place.
+    void PlacePostedInsert(qint64 id);
     void stateChanged();
     void currentChanged();
     Table *m_table;
@@ -46,6 +63,12 @@ private:
     QString m_title;
     QString m_nameBefore;
     bool m_postWasInsert = false;
+    bool m_restructuring = false;
+    // The record current when the insert began; a post gives the new record
+    // another id.
+    qint64 m_idAtInsert = 0;
+    // The insert row holds a posted record until the post is told.
+    bool m_postedInsert = false;
     int m_shownCurrent = -1;
     mutable qint64 m_rowOfIdFor = -1;
     mutable int m_rowOfId = -1;
@@ -71,12 +94,28 @@ public:
     explicit TDBGrid(QWidget *parent = nullptr);
     // The text of an open cell editor goes into the record.
     void CommitEditor();
-    // The row of the table's cursor becomes the current row (no move of the
-    // table).
+    // The row of the table's cursor becomes the current and the only
+    // highlighted row (no move of the table).
     void ShowCursorRow();
+    // Scrolls so that `row` stands `y` pixels from the top of the viewport,
+    // as far as the scroll range allows.
+    void KeepRowAt(int row, int y);
+    // The focus goes to the next (or previous) control of the window's tab
+    // order.
+    void LeaveByTab(bool forward);
+
+Q_SIGNALS:
+    // Ctrl+Shift+Del: the grid's own delete of the current record.
+    void DeleteRequested();
 
 protected:
     void changeEvent(QEvent *event) override;
+    // Whatever the view does with a click or a key, the highlight ends on
+    // the table's current record.
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void FitRows();

@@ -1,9 +1,10 @@
 #include "database/dbedit.h"
 
-#include "engine/compounds.h"
+#include "database/compositionmath.h"
 #include "platform/table.h"
 
 #include <QScopedValueRollback>
+#include <cmath>
 
 namespace vx {
 
@@ -40,10 +41,25 @@ void TDBEdit::ShowField()
     QString text;
     if (m_table && m_table->Active() && !m_field.isEmpty()) {
         const Field &f = m_table->FieldByName(m_field);
-        text = m_countFormat ? (f.IsNull() ? QString() : CountDisplayText(f.AsFloat())) : f.AsString();
+        text = m_countFormat ? (f.IsNull() ? QString() : CountEditText(f.AsFloat())) : f.AsString();
     }
-    if (text != this->text())
+    if (text != this->text()) {
         setText(text);
+        // A text longer than the edit shows its start, where a small count's
+        // leading zeros are.
+        setCursorPosition(0);
+    }
+}
+
+bool TDBEdit::StoredCount(double &count) const
+{
+    if (!m_countFormat || !m_table || !m_table->Active() || m_field.isEmpty())
+        return false;
+    const Field &f = m_table->FieldByName(m_field);
+    if (f.IsNull() || f.AsFloat() == 0 || !std::isfinite(f.AsFloat()))
+        return false;
+    count = f.AsFloat();
+    return true;
 }
 
 void TDBEdit::userEdited()

@@ -31,6 +31,9 @@ public:
     void UpdateRecord();
     // Shows the field's value again, dropping a pending text.
     void ShowField();
+    // The non-zero count of the field this edit shows; false when the field
+    // is blank or 0 (the edit is empty then) or no count is shown.
+    bool StoredCount(double &count) const;
 
 Q_SIGNALS:
     void doubleClicked();

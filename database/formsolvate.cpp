@@ -2,6 +2,7 @@
 
 #include "controls/fontconvert.h"
 #include "controls/compoundcombolist.h"
+#include "database/dialogframe.h"
 #include "database/solvatemath.h"
 #include "engine/compounds.h"
 #include "engine/helpers.h"
@@ -68,7 +69,7 @@ TFormSolvate::TFormSolvate(QWidget *parent) : QDialog(parent)
 {
     FormSolvate = this;
     setObjectName(QStringLiteral("FormSolvate"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    SetDialogFrame(this);
     setProperty("helpContext", HelpSolutionWizard);
     const auto label = [this](const char *name) {
         auto *l = new QLabel(this);
@@ -242,9 +243,8 @@ void TFormSolvate::LayOut()
     EditDensity->setGeometry(densityLeft + densityLabel + 4, 8 + 3 * pitch, 60, row);
     const int unitLeft = densityLeft + densityLabel + 68;
     LabelDensity2->setGeometry(unitLeft, 8 + 3 * pitch, unitWidth, row);
-    // The exponent stands 5 pixels higher than the unit.
-    LabelDensity3->setGeometry(unitLeft + unitWidth - 6, 8 + 3 * pitch - 5, fm.horizontalAdvance(QStringLiteral("3")) + 4,
-                               row);
+    LabelDensity3->resize(fm.horizontalAdvance(QStringLiteral("3")) + 4, row);
+    PlaceUnitExponent();
     LabelEq->setGeometry(densityLeft, 8 + 4 * pitch, eqLabel, row);
     EditEq->setGeometry(densityLeft + eqLabel + 4, 8 + 4 * pitch, 60, row);
     const int buttonsTop = 8 + 5 * pitch + 8;
@@ -432,7 +432,16 @@ bool TFormSolvate::SetTexts(int language)
     } else {
         return false;
     }
+    PlaceUnitExponent();
     return true;
+}
+
+void TFormSolvate::PlaceUnitExponent()
+{
+    // The exponent follows the unit's text of the current language and
+    // stands 5 pixels higher than it.
+    const QFontMetrics fm(LabelDensity2->font());
+    LabelDensity3->move(LabelDensity2->x() + fm.horizontalAdvance(LabelDensity2->text()), LabelDensity2->y() - 5);
 }
 
 void TFormSolvate::FormActivate()

@@ -82,6 +82,7 @@ private:
     // Writes records 101 to 103 (adding those that are missing) and posts.
     void WriteLastInputs();
     void LayOut();
+    void PlaceUnitExponent();
     // The captions of a language; false (nothing changed) for another value.
     bool SetTexts(int language);
     void CheckElementCount();

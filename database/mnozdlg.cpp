@@ -2,6 +2,7 @@
 
 #include "controls/fontconvert.h"
 #include "database/compositionmath.h"
+#include "database/dialogframe.h"
 #include "engine/fonts.h"
 #include "engine/helpcontext.h"
 #include "engine/settings.h"
@@ -23,8 +24,10 @@ double DivideLargestCount = 0;
 TMnozDlg::TMnozDlg(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("MnozDlg"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setWindowTitle(QString());
+    SetDialogFrame(this);
+    // An empty caption: a blank, since the platform shows the application's
+    // name in place of an empty title.
+    setWindowTitle(QStringLiteral(" "));
     setProperty("helpContext", HelpDatabase);
     setFixedSize(317, 121);
     Label1 = new QLabel(this);

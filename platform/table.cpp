@@ -806,7 +806,13 @@ void Table::Post()
     if (m_state != State::Edit && m_state != State::Insert)
         return;
     requireWritable();
+    m_refusal.clear();
     emit beforePost();
+    if (!m_refusal.isEmpty()) {
+        const QString why = m_refusal;
+        m_refusal.clear();
+        throw DatabaseError(why);
+    }
     // What ran before the post may have dropped or deleted the record.
     if (m_state != State::Edit && m_state != State::Insert)
         return;
@@ -872,6 +878,7 @@ void Table::Delete()
     execWrite(q, QStringLiteral("Cannot delete the record"));
     q.finish();
     endWrite(true);
+    m_deletedRowId = gone;
     // Stand on the record that followed, else on the new last one.
     Next();
     if (m_rowId == gone) {
@@ -936,6 +943,28 @@ QVector<qint64> Table::RowIdsInOrder() const
     while (q.next())
         ids.append(q.value(0).toLongLong());
     return ids;
+}
+
+qint64 Table::RowIdAfter(qint64 rowId) const
+{
+    requireActive();
+    QStringList cols;
+    for (const QString &f : m_indexFields)
+        cols << quoted(f);
+    cols << QStringLiteral("rowid");
+    const QString key = QLatin1Char('(') + cols.join(QLatin1Char(',')) + QLatin1Char(')');
+    const QString table = quoted(m_sqlTable);
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT EXISTS(SELECT 1 FROM %1 WHERE rowid = ?), "
+                             "(SELECT rowid FROM %1 WHERE %2 > (SELECT %3 FROM %1 WHERE rowid = ?)%4 LIMIT 1)")
+                  .arg(table, key, cols.join(QLatin1Char(',')), orderBy()));
+    q.addBindValue(rowId);
+    q.addBindValue(rowId);
+    exec(q);
+    if (!q.next() || !q.value(0).toBool())
+        return -1;
+    return q.value(1).isNull() ? 0 : q.value(1).toLongLong();
 }
 
 bool Table::GotoRowId(qint64 rowId)

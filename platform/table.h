@@ -137,6 +137,11 @@ public:
     // Adds and posts at once a record whose first field is `firstValue` and
     // whose other fields are blank; the cursor then stands on it.
     void InsertRecord(const QVariant &firstValue);
+    // Called by a handler of beforePost that finds the record cannot be
+    // stored: the post then writes nothing and raises a DatabaseError with
+    // this message in the frame of whoever asked for the post, so handlers
+    // never throw through the notice.
+    void RefusePost(const QString &message) { m_refusal = message; }
 
     // Several posts in one transaction: StartTransaction, posts, Commit.
     void StartTransaction();
@@ -165,6 +170,12 @@ public:
     // reading a field of any record without moving the cursor (a null value
     // when the record is gone).
     QVector<qint64> RowIdsInOrder() const;
+    // The record that follows `rowId` in index order: 0 when it is the last
+    // one, -1 when `rowId` is no stored record.  One indexed query, so a view
+    // can place a new or renamed record without reading the whole order.
+    qint64 RowIdAfter(qint64 rowId) const;
+    // The record the last Delete removed from the file (0 before any).
+    qint64 DeletedRowId() const { return m_deletedRowId; }
     bool GotoRowId(qint64 rowId);
     QVariant ValueAt(qint64 rowId, const QString &fieldName) const;
 
@@ -231,6 +242,8 @@ private:
     QVector<QVariant> m_values;
     QVector<QVariant> m_saved; // values before Edit, for Cancel
     qint64 m_rowId = 0;
+    qint64 m_deletedRowId = 0;
+    QString m_refusal; // set by a beforePost handler that refuses the post
     bool m_eof = true;
     State m_state = State::Inactive;
     bool m_inTransaction = false;

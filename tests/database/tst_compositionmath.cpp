@@ -4,6 +4,7 @@
 // the solution names.
 #include "database/compositionmath.h"
 #include "database/solvatemath.h"
+#include "engine/helpers.h"
 
 #include <QtTest>
 #include <cmath>
@@ -228,6 +229,34 @@ private slots:
         QFETCH(int, digits);
         QFETCH(QString, text);
         QCOMPARE(GeneralFloatText(value, digits), text);
+    }
+
+    // Ordinary counts keep the four-decimal look; a small count that is not
+    // zero shows every decimal it needs to read back as stored.
+    void countEditText_data()
+    {
+        QTest::addColumn<double>("count");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << 0.0 << "";
+        QTest::newRow("whole") << 2.0 << "2";
+        QTest::newRow("four decimals at most") << 1.23456 << "1.2346";
+        QTest::newRow("at the bound") << 0.001 << "0.001";
+        QTest::newRow("under the bound") << 0.00012345 << "0.00012345";
+        QTest::newRow("wizard's 0.001 M NaCl") << 0.001 * 18.016 / 1000 << "0.000018016";
+        QTest::newRow("computed fraction") << 1.0 / 30000 << "0.00003333333333333333";
+        QTest::newRow("negative") << -0.00002 << "-0.00002";
+        QTest::newRow("beyond twenty decimals") << 1.5e-22 << "1.5e-22";
+    }
+    void countEditText()
+    {
+        QFETCH(double, count);
+        QFETCH(QString, text);
+        QCOMPARE(CountEditText(count), text);
+        double back = 0;
+        if (count != 0 && std::fabs(count) < 0.001 && !text.contains('e')) {
+            QVERIFY(TextToFloat(text, back));
+            QVERIFY(qAbs(back - count) <= 1e-20);
+        }
     }
 
     void soluteFraction_data()

@@ -10,7 +10,9 @@
 #include "database/compoundgrid.h"
 #include "database/dbedit.h"
 #include "database/formsolvate.h"
+#include "database/compositionmath.h"
 #include "database/mnozdlg.h"
+#include "engine/helpers.h"
 #include "engine/schema.h"
 #include "engine/settings.h"
 #include "platform/messagebox.h"
@@ -21,6 +23,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
@@ -134,6 +139,31 @@ class TstCompoundDialogs : public QObject {
             }
         }
         QFAIL(qPrintable("no row " + name));
+    }
+    // The names of OUR.DB in the table's own order, read apart from the window.
+    QStringList storedNames()
+    {
+        auto t = fx->open(OurDBName, true);
+        QStringList names;
+        for (t->First(); !t->Eof(); t->Next())
+            names << t->FieldByName("Name").AsString();
+        return names;
+    }
+    // The grid's highlighted row, its current row, its record indicator, the
+    // table's current record and the composition editor all name one record.
+    void checkOneRecord(TBaseDlg &dlg, const QString &name, int firstElement)
+    {
+        const QModelIndexList selected = dlg.DBGrid1->selectionModel()->selectedRows();
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(selected[0].data().toString(), name);
+        QCOMPARE(dlg.DBGrid1->currentIndex().data().toString(), name);
+        QCOMPARE(dlg.Table1->FieldByName("Name").AsString(), name);
+        QCOMPARE(dlg.GridModel->CurrentRow(), selected[0].row());
+        QVERIFY(!dlg.GridModel->headerData(selected[0].row(), Qt::Vertical, Qt::DisplayRole).toString().isEmpty());
+        for (int r = 0; r < dlg.GridModel->rowCount(); ++r)
+            if (r != selected[0].row())
+                QVERIFY(dlg.GridModel->headerData(r, Qt::Vertical, Qt::DisplayRole).toString().isEmpty());
+        QCOMPARE(dlg.MendEditByNum(1)->NumElem(), firstElement);
     }
     QStringList gridNames(TBaseDlg &dlg)
     {
@@ -520,8 +550,6 @@ private slots:
         dlg.DBGrid1->installEventFilter(watch);
         QTest::keyClick(dlg.DBGrid1, Qt::Key_Delete, Qt::ControlModifier);
         QVERIFY(!seen);
-        QTest::keyClick(dlg.DBGrid1, Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier);
-        QVERIFY(seen);
         delete watch;
         QCOMPARE(boxes.size(), shown);
         QCOMPARE(stored("H2O").count, 5);
@@ -530,6 +558,358 @@ private slots:
         QCOMPARE(stored("H2O").count, 5);
         QCOMPARE(dlg.GridModel->rowCount(), 5);
         QCOMPARE(dlg.Table1->state(), Table::State::Browse);
+    }
+
+    // The grid's own delete, Ctrl+Shift+Del, asks the Delete button's
+    // question and follows its rules.
+    void deleteByKeysAsTheButton_data()
+    {
+        QTest::addColumn<bool>("keys");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("button, OK") << false << int(mrOk);
+        QTest::newRow("button, Cancel") << false << int(mrCancel);
+        QTest::newRow("Ctrl+Shift+Del, OK") << true << int(mrOk);
+        QTest::newRow("Ctrl+Shift+Del, Cancel") << true << int(mrCancel);
+    }
+    void deleteByKeysAsTheButton()
+    {
+        QFETCH(bool, keys);
+        QFETCH(int, answer);
+        TBaseDlg dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        clickRow(dlg, "NaCl");
+        answers = {answer};
+        if (keys)
+            QTest::keyClick(dlg.DBGrid1, Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier);
+        else
+            QTest::mouseClick(dlg.DelBtn, Qt::LeftButton);
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].text, QString("Вы действительно хотите удалить текущую запись?"));
+        QCOMPARE(boxes[0].kind, mtConfirmation);
+        QCOMPARE(stored("NaCl").found, answer != mrOk);
+        QCOMPARE(stored("H2O").count, answer == mrOk ? 5 : 6);
+        QCOMPARE(gridNames(dlg), storedNames());
+        checkOneRecord(dlg, answer == mrOk ? "NaOH" : "NaCl", 11);
+        // On a record being inserted both only drop it, without a question.
+        QTest::mouseClick(dlg.InsBtn, Qt::LeftButton);
+        boxes.clear();
+        if (keys)
+            QTest::keyClick(dlg.DBGrid1, Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier);
+        else
+            QTest::mouseClick(dlg.DelBtn, Qt::LeftButton);
+        QCOMPARE(dlg.Table1->state(), Table::State::Browse);
+        QCOMPARE(stored("H2O").count, answer == mrOk ? 5 : 6);
+        QCOMPARE(gridNames(dlg), storedNames());
+    }
+
+    // After every post, insert and delete the highlighted row, the record
+    // indicator, the editor and the table's current record are one record,
+    // so Delete removes the record the user sees chosen; a record moved by
+    // its post leaves the clicked one where it was on the screen when the
+    // scroll range allows.
+    void gridStaysOnOneRecord_data()
+    {
+        QTest::addColumn<int>("way"); // 0 insert + Enter, 1 insert, 2 emptied record, 3 renamed record
+        QTest::addColumn<int>("extra"); // further records, to give the grid a scroll range
+        QTest::addColumn<QString>("from"); // the record current before
+        QTest::addColumn<QString>("clicked");
+        QTest::addColumn<int>("clickedElement");
+        QTest::newRow("new record posted by Enter and a click, top") << 0 << 0 << "(CH3)2SO" << "(CH3)2SO" << 6;
+        QTest::newRow("new record posted by a click, top") << 1 << 0 << "(CH3)2SO" << "(CH3)2SO" << 6;
+        QTest::newRow("new record, scrolled") << 0 << 40 << "C30H4" << "C33H4" << 6;
+        QTest::newRow("record emptied, top") << 2 << 0 << "(NH4)2C2O4*H2O" << "CO" << 6;
+        QTest::newRow("record emptied, scrolled") << 2 << 40 << "C30H4" << "C33H4" << 6;
+        QTest::newRow("record renamed to the end") << 3 << 40 << "C30H4" << "C33H4" << 6;
+    }
+    void gridStaysOnOneRecord()
+    {
+        QFETCH(int, way);
+        QFETCH(int, extra);
+        QFETCH(QString, from);
+        QFETCH(QString, clicked);
+        QFETCH(int, clickedElement);
+        fx->addFormula("(CH3)2SO");
+        fx->addFormula("(NH4)2C2O4*H2O");
+        fx->addFormula("KCl");
+        fx->addFormula("MgO");
+        for (int i = 10; i < 10 + extra; ++i)
+            fx->addFormula(QStringLiteral("C%1H4").arg(i));
+        TBaseDlg dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        clickRow(dlg, from);
+        if (way == 0 || way == 1) {
+            QTest::mouseClick(dlg.InsBtn, Qt::LeftButton);
+            typeInGrid(dlg, "Na3[Co(NO2)6]*H2O");
+            if (way == 0)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        } else if (way == 2) {
+            typeInGrid(dlg, "");
+            for (int i = 1; i <= 8; ++i)
+                typeInto(dlg.MendEditByNum(i), "");
+        } else {
+            typeInGrid(dlg, "Zz-renamed");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        // The click on the row as it stands before the post.
+        QModelIndex at;
+        for (int r = 0; r < dlg.GridModel->rowCount(); ++r)
+            if (dlg.GridModel->index(r, 0).data().toString() == clicked)
+                at = dlg.GridModel->index(r, 0);
+        QVERIFY(at.isValid());
+        dlg.DBGrid1->scrollTo(at);
+        const QPoint pos = dlg.DBGrid1->visualRect(at).center();
+        const int top = dlg.DBGrid1->verticalScrollBar()->value();
+        QTest::mouseClick(dlg.DBGrid1->viewport(), Qt::LeftButton, {}, pos);
+        checkOneRecord(dlg, clicked, clickedElement);
+        QCOMPARE(gridNames(dlg), storedNames());
+        if (top > 0)
+            QCOMPARE(dlg.DBGrid1->indexAt(pos).data().toString(), clicked);
+        const QStringList before = storedNames();
+        QTest::mouseClick(dlg.DelBtn, Qt::LeftButton);
+        QStringList after = before;
+        after.removeOne(clicked);
+        QCOMPARE(storedNames(), after);
+        QCOMPARE(gridNames(dlg), after);
+        // Moving with the arrow keys keeps them together as well.
+        QTest::keyClick(dlg.DBGrid1, Qt::Key_Down);
+        const QString now = dlg.Table1->FieldByName("Name").AsString();
+        checkOneRecord(dlg, now, dlg.Table1->FieldByName("N1").AsInteger());
+    }
+
+    // Inserts, renames and deletes place the one record they change; the
+    // grid lists the records in the table's order all along, equal names in
+    // the order they were stored.
+    void gridKeepsTheTableOrder()
+    {
+        TBaseDlg dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        const auto check = [&](const char *step) {
+            QVERIFY2(gridNames(dlg) == storedNames(), step);
+            auto t = fx->open(OurDBName, true);
+            QVERIFY2(dlg.GridModel->RowIds() == t->RowIdsInOrder(), step);
+        };
+        const QList<QPair<QString, QString>> steps = {
+            {"insert", "AAA"},    {"insert", "NaCl"},   {"insert", "zzz"},  {"insert", "H2O"},
+            {"rename H2O", "Ba"}, {"rename NaOH", "A"}, {"rename zzz", "Zn"}, {"delete", "A"},
+            {"delete", "Zn"},     {"delete", "NaCl"},
+        };
+        for (const auto &[what, name] : steps) {
+            if (what == "insert") {
+                clickRow(dlg, "CO");
+                QTest::mouseClick(dlg.InsBtn, Qt::LeftButton);
+                typeInGrid(dlg, name);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                QTest::mouseClick(dlg.InsBtn, Qt::LeftButton);
+                QTest::mouseClick(dlg.DelBtn, Qt::LeftButton);
+            } else if (what.startsWith("rename")) {
+                clickRow(dlg, what.mid(7));
+                typeInGrid(dlg, name);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                clickRow(dlg, "Co");
+            } else {
+                clickRow(dlg, name);
+                QTest::mouseClick(dlg.DelBtn, Qt::LeftButton);
+            }
+            check(qPrintable(what + " " + name));
+            QCOMPARE(dlg.Table1->state(), Table::State::Browse);
+        }
+        QCOMPARE(gridNames(dlg), (QStringList{"AAA", "Ba", "CO", "Co", "H2O", "H2SO4", "NaCl"}));
+    }
+
+    // Tab leaves the grid for element slot 1, also from an open cell editor
+    // (the typed name stays in the record, nothing is posted); the arrow keys
+    // move between the records.
+    void tabLeavesTheGrid_data()
+    {
+        QTest::addColumn<bool>("typing");
+        QTest::newRow("from the grid") << false;
+        QTest::newRow("from the cell editor") << true;
+    }
+    void tabLeavesTheGrid()
+    {
+        QFETCH(bool, typing);
+        TBaseDlg dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        clickRow(dlg, "H2O");
+        if (typing)
+            typeInGrid(dlg, "H2O2");
+        else
+            dlg.DBGrid1->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(dlg.MendEditByNum(1)));
+        QCOMPARE(dlg.Table1->FieldByName("Name").AsString(), typing ? QString("H2O2") : QString("H2O"));
+        QCOMPARE(dlg.Table1->state(), typing ? Table::State::Edit : Table::State::Browse);
+        QVERIFY(!stored("H2O2").found);
+        QCOMPARE(dlg.DBGrid1->currentIndex().row(), 2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(dlg.DBGrid1));
+        QTest::keyClick(dlg.DBGrid1, Qt::Key_Down);
+        checkOneRecord(dlg, "H2SO4", 1);
+        QCOMPARE(stored("H2O2").found, typing);
+    }
+
+    // A count that is not zero never shows as empty or as 0, and the molar
+    // mass is that of the stored record.
+    void smallCountsShowAndWeigh_data()
+    {
+        QTest::addColumn<double>("count");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("wizard's 0.001 M NaCl") << 1.8016e-05 << "0.000018016";
+        QTest::newRow("computed, longer than the edit") << 1.0 / 55509 << "0.00001801509665099353";
+        QTest::newRow("under the fourth decimal") << 0.00004 << "0.00004";
+        QTest::newRow("rounded up by four decimals") << 0.00006 << "0.00006";
+        QTest::newRow("negative") << -0.00002 << "-0.00002";
+        QTest::newRow("tiny") << 3e-25 << "3e-25";
+        QTest::newRow("ordinary") << 2.5 << "2.5";
+        QTest::newRow("ordinary, five decimals") << 12.00001 << "12";
+    }
+    void smallCountsShowAndWeigh()
+    {
+        QFETCH(double, count);
+        QFETCH(QString, text);
+        fx->addCompound("Solution", {{11, count}, {17, count}, {1, 1.5}, {8, 0.75}});
+        TBaseDlg dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        clickRow(dlg, "Solution");
+        for (int i : {1, 2}) {
+            QCOMPARE(dlg.EditByNum(i)->text(), text);
+            // Shown from its start, leading zeros first.
+            QCOMPARE(dlg.EditByNum(i)->cursorPosition(), 0);
+        }
+        // Na 23, Cl 35, H 1, O 16.
+        QCOMPARE(dlg.MassEdit->text(), EditMoleMassText(23 * count + 35 * count + 1.5 + 16 * 0.75));
+        // Moving on and back changes nothing stored.
+        clickRow(dlg, "H2O");
+        clickRow(dlg, "Solution");
+        QCOMPARE(stored("Solution").parts, (Parts{{11, count}, {17, count}, {1, 1.5}, {8, 0.75}}));
+        // A count typed counts as typed.
+        typeInto(dlg.EditByNum(1), "2");
+        QCOMPARE(dlg.MassEdit->text(), EditMoleMassText(23 * 2 + 35 * count + 1.5 + 16 * 0.75));
+    }
+
+    // The compound windows have a dialog frame; the divide dialog's caption
+    // is empty on the screen (a blank, since an empty title shows the
+    // application's name).
+    void dialogFrames()
+    {
+        TBaseDlg base;
+        TCompoundDlg compound;
+        TMnozDlg divide;
+        TFormSolvate wizard;
+        for (QWidget *w : {static_cast<QWidget *>(&base), static_cast<QWidget *>(&compound),
+                           static_cast<QWidget *>(&divide), static_cast<QWidget *>(&wizard)}) {
+            const Qt::WindowFlags f = w->windowFlags();
+            QVERIFY2(f.testFlag(Qt::CustomizeWindowHint), qPrintable(w->objectName()));
+            QVERIFY(!f.testFlag(Qt::WindowMinimizeButtonHint));
+            QVERIFY(!f.testFlag(Qt::WindowMaximizeButtonHint));
+            QVERIFY(f.testFlag(Qt::WindowCloseButtonHint));
+            QVERIFY(f.testFlag(Qt::WindowSystemMenuHint));
+        }
+        QVERIFY(!divide.windowTitle().isEmpty());
+        QVERIFY(divide.windowTitle().trimmed().isEmpty());
+    }
+
+    // The raised 3 of the density unit stands right at its unit's text in
+    // both languages.
+    void densityExponentAtItsUnit_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("Russian") << 1;
+        QTest::newRow("English") << 2;
+    }
+    void densityExponentAtItsUnit()
+    {
+        QFETCH(int, language);
+        TFormSolvate f;
+        f.SetItems();
+        f.CB_Method->setCurrentIndex(3);
+        f.CB_MethodChange();
+        Language = language;
+        f.SetLanguage();
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        const QFontMetrics fm(f.LabelDensity2->font());
+        const int textEnd = f.LabelDensity2->x() + fm.horizontalAdvance(f.LabelDensity2->text());
+        QVERIFY2(qAbs(f.LabelDensity3->x() - textEnd) <= 1,
+                 qPrintable(QStringLiteral("unit ends at %1, exponent at %2").arg(textEnd).arg(f.LabelDensity3->x())));
+        QCOMPARE(f.LabelDensity3->y(), f.LabelDensity2->y() - 5);
+        QVERIFY(test::GrabIfAsked(f, QStringLiteral("formsolvate-density-%1").arg(language)));
+    }
+
+    // OUR.DB locked by another connection during a post: the database's
+    // message shows, the window stays usable on its record, nothing is half
+    // written; once the lock is gone the same action stores.
+    void lockedTableDuringPost_data()
+    {
+        QTest::addColumn<int>("way"); // 0 move to another row, 1 OK, 2 emptied record moved off
+        QTest::newRow("post by a move") << 0;
+        QTest::newRow("post by OK") << 1;
+        QTest::newRow("delete of an emptied record") << 2;
+    }
+    void lockedTableDuringPost()
+    {
+        QFETCH(int, way);
+        TBaseDlg dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        clickRow(dlg, "NaCl");
+        if (way == 2) {
+            typeInGrid(dlg, "");
+            for (int i = 1; i <= 8; ++i)
+                typeInto(dlg.MendEditByNum(i), "");
+        } else {
+            typeInto(dlg.EditByNum(2), "3");
+        }
+        const QStringList before = storedNames();
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "locker");
+            other.setDatabaseName(fx->file(OurDBName));
+            QVERIFY(other.open());
+            QSqlQuery lock(other);
+            QVERIFY(lock.exec("BEGIN IMMEDIATE"));
+            if (way == 1)
+                QTest::mouseClick(dlg.OKBtn, Qt::LeftButton);
+            else
+                clickRow(dlg, "H2O");
+            QCOMPARE(boxes.size(), 1);
+            QCOMPARE(boxes[0].kind, mtError);
+            QVERIFY2(boxes[0].text.contains("locked"), qPrintable(boxes[0].text));
+            QVERIFY(lock.exec("ROLLBACK"));
+        }
+        QSqlDatabase::removeDatabase("locker");
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(storedNames(), before);
+        QCOMPARE(stored("NaCl").parts, (Parts{{11, 1}, {17, 1}}));
+        // The grid lists what is stored; the current row shows the record
+        // being edited.
+        QStringList listed = storedNames();
+        if (way == 2)
+            listed[listed.indexOf("NaCl")] = QString();
+        QCOMPARE(gridNames(dlg), listed);
+        // The record stays current as the user left it (an emptied one empty).
+        checkOneRecord(dlg, way == 2 ? QString() : QString("NaCl"), way == 2 ? 0 : 11);
+        QCOMPARE(dlg.Table1->state(), Table::State::Edit);
+        if (way != 2) {
+            QCOMPARE(dlg.EditByNum(2)->text(), QString("3"));
+        }
+        boxes.clear();
+        if (way == 1)
+            QTest::mouseClick(dlg.OKBtn, Qt::LeftButton);
+        else
+            clickRow(dlg, "H2O");
+        QVERIFY(boxes.isEmpty());
+        if (way == 2) {
+            // The emptied record is still being edited: the move deletes it now.
+            QVERIFY(!stored("NaCl").found);
+            QCOMPARE(gridNames(dlg), storedNames());
+        } else {
+            QCOMPARE(stored("NaCl").parts, (Parts{{11, 1}, {17, 3}}));
+        }
     }
 
     void deleteOnEmptyTable()

@@ -278,7 +278,30 @@ private slots:
             "FeSO4 + K3[Fe(CN)6] = Fe3[Fe(CN)6]2 + K2SO4", "CaCl2 + (NH4)2C2O4 = CaC2O4 + NH4Cl",
             "Ca(OH)2 + CO2 = CaCO3 + H2O", "KCl + Na3[Co(NO2)6] = K2Na[Co(NO2)6] + NaCl",
             "NiCl2 + C4H8N2O2 = Ni(C4H7N2O2)2 + HCl",
-            "HCHO + [Ag(NH3)2]OH = (NH4)2CO3 + Ag + NH3 + H2O",
+            "HCHO + [Ag(NH3)2]OH = (NH4)2CO3 + Ag + NH3 + H2O", "HgCl2 + KI = HgI2 + KCl", "HgI2 + KI = K2[HgI4]",
+            // iodometry
+            "Na2S2O3 + I2 = NaI + Na2S4O6", "KIO3 + KI + H2SO4 = I2 + K2SO4 + H2O",
+            "MnSO4 + NaOH + O2 = MnO(OH)2 + Na2SO4", "MnO(OH)2 + KI + H2SO4 = MnSO4 + I2 + K2SO4 + H2O",
+            "C6H8O6 + I2 = C6H6O6 + HI", "Na2SO3 + I2 + H2O = Na2SO4 + HI",
+            "NaClO + KI + H2SO4 = NaCl + I2 + K2SO4 + H2O",
+            // permanganometry, dichromatometry, cerimetry, bromatometry
+            "KMnO4 + Na2C2O4 + H2SO4 = MnSO4 + Na2SO4 + CO2 + K2SO4 + H2O",
+            "KMnO4 + KHC2O4*H2C2O4*2H2O + H2SO4 = MnSO4 + CO2 + K2SO4 + H2O",
+            "KMnO4 + NaNO2 + H2SO4 = MnSO4 + NaNO3 + K2SO4 + H2O",
+            "KMnO4 + (NH4)2Fe(SO4)2*6H2O + H2SO4 = MnSO4 + Fe2(SO4)3 + K2SO4 + (NH4)2SO4 + H2O",
+            "CaC2O4 + H2SO4 = CaSO4 + H2C2O4",
+            "K2Cr2O7 + (NH4)2Fe(SO4)2*6H2O + H2SO4 = Cr2(SO4)3 + Fe2(SO4)3 + K2SO4 + (NH4)2SO4 + H2O",
+            "Ce(SO4)2 + FeSO4 = Ce2(SO4)3 + Fe2(SO4)3", "KBrO3 + KBr + HCl = Br2 + KCl + H2O",
+            // complexometry
+            "CaCl2 + C10H14N2Na2O8 = Na2[Ca(C10H12N2O8)] + HCl",
+            "MgSO4 + C10H14N2Na2O8*2H2O = Na2[Mg(C10H12N2O8)] + H2SO4 + H2O",
+            "ZnSO4 + C10H14N2Na2O8 = Na2[Zn(C10H12N2O8)] + H2SO4",
+            // argentometry and mercurimetry
+            "AgNO3 + NH4SCN = AgSCN + NH4NO3", "AgNO3 + KSCN = AgSCN + KNO3", "Hg(NO3)2 + NaCl = HgCl2 + NaNO3",
+            // acid-base titration and its standards
+            "KHC8H4O4 + NaOH = KNaC8H4O4 + H2O", "Na2B4O7*10H2O + HCl = NaCl + H3BO3 + H2O",
+            "Na2CO3 + HCl = NaCl + CO2 + H2O", "Na2CO3 + HCl = NaHCO3 + NaCl", "H2C2O4*2H2O + NaOH = Na2C2O4 + H2O",
+            "NH4Cl + HCHO = (CH2)6N4 + HCl + H2O",
         };
         for (const char *r : reactions)
             QTest::newRow(r) << QString::fromLatin1(r);

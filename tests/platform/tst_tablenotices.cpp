@@ -1,7 +1,9 @@
 // What the table layer tells and offers views over a whole table: a notice
 // when a field is written, a notice after a deletion, the order of all
 // records in one query, moving onto a record by its row id, reading any
-// record without moving, and a post whose record was dropped before it.
+// record without moving, the record that follows another in index order,
+// the record a deletion removed, a post whose record was dropped before it,
+// and a post that a handler refuses.
 #include "common/fixture.h"
 #include "engine/schema.h"
 #include "platform/table.h"
@@ -91,6 +93,54 @@ private slots:
         our->Delete();
         QCOMPARE(deleted.size(), 1);
         QCOMPARE(our->RowIdsInOrder().size(), 2);
+        QVERIFY(our->DeletedRowId() != 0);
+        QVERIFY(!our->RowIdsInOrder().contains(our->DeletedRowId()));
+    }
+
+    // The record after each one in index order, equal names in the order
+    // they were stored; 0 after the last, -1 for a record that is gone.
+    void recordAfter()
+    {
+        for (const char *name : {"H2O", "AAA"}) {
+            our->Insert();
+            our->FieldByName("Name").setAsString(QString::fromLatin1(name));
+            our->Post();
+        }
+        const QVector<qint64> ids = our->RowIdsInOrder();
+        QCOMPARE(ids.size(), 5);
+        for (int i = 0; i < ids.size(); ++i)
+            QCOMPARE(our->RowIdAfter(ids[i]), i + 1 < ids.size() ? ids[i + 1] : qint64(0));
+        QCOMPARE(our->RowIdAfter(ids.last() + 100), qint64(-1));
+    }
+
+    // A handler of the notice before the post refuses it: nothing is
+    // written, the record stays in edit mode, and the post raises the
+    // handler's message to its caller.
+    void postRefusedByAHandler()
+    {
+        bool refuse = true;
+        connect(our.get(), &Table::beforePost, our.get(), [&] {
+            if (refuse)
+                our->RefusePost(QStringLiteral("no"));
+        });
+        QSignalSpy posted(our.get(), &Table::afterPost);
+        our->First();
+        our->Edit();
+        our->FieldByName("Name").setAsString("KCl");
+        try {
+            our->Post();
+            QFAIL("the post went through");
+        } catch (const DatabaseError &e) {
+            QCOMPARE(e.message(), QString("no"));
+        }
+        QCOMPARE(our->state(), Table::State::Edit);
+        QCOMPARE(posted.size(), 0);
+        auto other = fx->open(OurDBName, true);
+        QVERIFY(!other->FindKey({QStringLiteral("KCl")}));
+        refuse = false;
+        our->Post();
+        QCOMPARE(posted.size(), 1);
+        QVERIFY(other->FindKey({QStringLiteral("KCl")}));
     }
 
     // A handler that runs before the post may drop or delete the record;
