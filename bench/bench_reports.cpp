@@ -1,7 +1,9 @@
 // What the user of the weighing sheet waits for, with an OUR.DB of 10,000
 // compounds and sixteen full lines (some wrapping over several lines):
 // preparing the report, printing it to a PDF file, and opening the preview
-// window until its first page is drawn.
+// window until its first page is drawn.  For comparison, in the same run: a
+// plain QPainter table of the same sixteen rows printed to a PDF file, and a
+// stock QPrintPreviewWidget over that table opened to its first page.
 
 #include "common/fixture.h"
 #include "engine/compounds.h"
@@ -15,7 +17,9 @@
 #include "reports/printform.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -89,6 +93,73 @@ void BM_OpenPreviewToFirstPage(benchmark::State &state)
     }
 }
 BENCHMARK(BM_OpenPreviewToFirstPage)->Unit(benchmark::kMillisecond);
+
+// ---- the anchors: a plain table drawn with QPainter ----------------------
+
+// Sixteen rows of five cells in a frame, plain text in the print font, at
+// the report's places (1/96 inch) scaled to the device.
+void PaintPlainTable(QPainter &p)
+{
+    const qreal sx = p.device()->logicalDpiX() / 96.0;
+    const qreal sy = p.device()->logicalDpiY() / 96.0;
+    p.setFont(vx::ToQFont(vx::PrintFont));
+    p.setPen(Qt::black);
+    const int columns[] = {0, 96, 421, 492, 561, 624};
+    for (int row = 0; row < 16; ++row) {
+        const qreal top = (44 + row * 24) * sy;
+        const QString cells[] = {QString::number(row + 1), QStringLiteral("C%1H%2O3N1").arg(row + 1).arg(row + 2),
+                                 QStringLiteral("123.4567"), QString::number((row + 1) * 12.345678, 'f', 5),
+                                 QString::number((row + 1) * 12.345678 + 10, 'f', 5)};
+        for (int c = 0; c < 5; ++c) {
+            const QRectF cell(columns[c] * sx, top, (columns[c + 1] - columns[c]) * sx, 24 * sy);
+            p.drawText(cell, Qt::AlignCenter, cells[c]);
+            p.drawLine(QLineF(cell.topLeft(), cell.bottomLeft()));
+        }
+        p.drawLine(QLineF(0, top, 624 * sx, top));
+        p.drawLine(QLineF(624 * sx, top, 624 * sx, top + 24 * sy));
+    }
+    p.drawLine(QLineF(0, (44 + 16 * 24) * sy, 624 * sx, (44 + 16 * 24) * sy));
+}
+
+void BM_AnchorPlainTableToPdf(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(Folder->file(QStringLiteral("plain.pdf")));
+        QPainter p;
+        if (!p.begin(&printer)) {
+            state.SkipWithError("no PDF printer");
+            return;
+        }
+        PaintPlainTable(p);
+        p.end();
+    }
+}
+BENCHMARK(BM_AnchorPlainTableToPdf)->Unit(benchmark::kMillisecond);
+
+void BM_AnchorPreviewWidgetToFirstPage(benchmark::State &state)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewWidget preview(&printer);
+    QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, &preview, [](QPrinter *printer) {
+        QPainter p(printer);
+        PaintPlainTable(p);
+    });
+    preview.resize(vx::FormPreview->size());
+    for (auto _ : state) {
+        preview.setWindowState(Qt::WindowMaximized);
+        preview.show();
+        preview.updatePreview();
+        preview.setCurrentPage(1);
+        benchmark::DoNotOptimize(preview.grab());
+        state.PauseTiming();
+        preview.hide();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AnchorPreviewWidgetToFirstPage)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
