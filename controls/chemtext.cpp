@@ -4,8 +4,15 @@
 #include <QGuiApplication>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QHash>
 #include <QScreen>
 #include <QtMath>
+
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <limits>
+#include <memory>
 
 namespace vx {
 
@@ -50,6 +57,87 @@ int PointSize(const QFont &font, const DeviceDpi &dpi)
         return qRound(font.pixelSize() * 72.0 / dpi.y);
     return 0;
 }
+
+// Raised whenever the installed fonts change: a font of the same description
+// may then resolve to other glyphs.
+std::atomic<int> FontGeneration{0};
+
+void WatchFontDatabase()
+{
+    static bool watching = false;
+    if (watching || !qGuiApp)
+        return;
+    watching = true;
+    QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp, [] { ++FontGeneration; });
+}
+
+} // namespace
+
+struct ChemTextMeasure::Table {
+    Table(const QFont &font, const QPaintDevice *device)
+        : fm(MetricsOf(font, device))
+        , metrics(ChemMetrics(font, device))
+        , generation(FontGeneration.load())
+    {
+        latin.fill(std::numeric_limits<qreal>::quiet_NaN());
+    }
+
+    qreal Advance(char16_t c)
+    {
+        if (c < latin.size()) {
+            qreal &w = latin[c];
+            if (std::isnan(w))
+                w = fm.horizontalAdvance(QString(QChar(c)));
+            return w;
+        }
+        auto it = other.constFind(c);
+        if (it == other.constEnd())
+            it = other.insert(c, fm.horizontalAdvance(QString(QChar(c))));
+        return it.value();
+    }
+
+    QFontMetricsF fm;
+    ChemTextMetrics metrics;
+    std::array<qreal, 256> latin;
+    QHash<char16_t, qreal> other;
+    int generation;
+};
+
+namespace {
+
+// The advance tables of the thread, by font and resolution.
+class AdvanceTables {
+    using Map = QHash<QString, std::shared_ptr<ChemTextMeasure::Table>>;
+
+public:
+    std::shared_ptr<ChemTextMeasure::Table> Get(const QFont &font, const QPaintDevice *device)
+    {
+        WatchFontDatabase();
+        const int generation = FontGeneration.load();
+        if (generation != m_generation) {
+            m_tables.clear(); // a measure still holding its table keeps it
+            m_generation = generation;
+        }
+        const DeviceDpi dpi = DpiOf(device);
+        const QString key = font.key() + QStringLiteral("@%1x%2%3").arg(dpi.x).arg(dpi.y).arg(device ? "" : "s");
+        if (auto it = m_tables.constFind(key); it != m_tables.constEnd())
+            return it.value();
+        // Fonts and resolutions in use are few; the tables nobody holds go
+        // when too many have gathered.
+        if (m_tables.size() >= MaxTables)
+            m_tables.removeIf([](Map::iterator it) { return it.value().use_count() == 1; });
+        auto table = std::make_shared<ChemTextMeasure::Table>(font, device);
+        m_tables.insert(key, table);
+        return table;
+    }
+
+private:
+    static constexpr qsizetype MaxTables = 32;
+    Map m_tables;
+    int m_generation = 0;
+};
+
+thread_local AdvanceTables Tables;
 
 } // namespace
 
@@ -99,11 +187,53 @@ ChemTextMetrics ChemMetrics(const QFont &font, const QPaintDevice *device)
     return m;
 }
 
+ChemTextMeasure::ChemTextMeasure(const QFont &font, const QPaintDevice *device)
+    : m_table(Tables.Get(font, device))
+{
+}
+
+const ChemTextMetrics &ChemTextMeasure::Metrics() const
+{
+    return m_table->metrics;
+}
+
+bool ChemTextMeasure::Current() const
+{
+    return m_table->generation == FontGeneration.load();
+}
+
+qreal ChemTextMeasure::Advance(QChar glyph) const
+{
+    return m_table->Advance(glyph.unicode());
+}
+
+// The pen walk of the rules below, without drawing: the same sums in the
+// same order as ChemTextLayout, so both give the same width to the bit.
+qreal ChemTextMeasure::Width(QStringView text) const
+{
+    const qreal gap = m_table->metrics.gap;
+    qreal x = gap; // left margin
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (!IsIndexChar(c) && i > 0 && IsIndexChar(text.at(i - 1)))
+            x += gap;
+        QChar glyph = c;
+        if (c == u'*') {
+            x += gap;
+            glyph = QChar(MiddleDot);
+        }
+        x += m_table->Advance(glyph.unicode());
+        if (glyph == QChar(MiddleDot))
+            x += gap;
+    }
+    return x;
+}
+
 QVector<ChemGlyph> ChemTextLayout(const QFont &font, const QPaintDevice *device,
                                   const QString &text, qreal *penEnd)
 {
-    const QFontMetricsF fm = MetricsOf(font, device);
-    const ChemTextMetrics m = ChemMetrics(font, device);
+    const ChemTextMeasure measure(font, device);
+    const ChemTextMetrics &m = measure.Metrics();
     const QVector<bool> lowered = ChemLoweredMask(text);
     QVector<ChemGlyph> glyphs;
     glyphs.reserve(text.size());
@@ -122,7 +252,7 @@ QVector<ChemGlyph> ChemTextLayout(const QFont &font, const QPaintDevice *device,
             g.glyph = QString(c);
         }
         g.x = x;
-        g.width = fm.horizontalAdvance(g.glyph);
+        g.width = measure.Advance(g.glyph.at(0));
         x += g.width;
         if (g.glyph.at(0) == QChar(MiddleDot))
             x += m.gap;
@@ -135,9 +265,7 @@ QVector<ChemGlyph> ChemTextLayout(const QFont &font, const QPaintDevice *device,
 
 qreal ChemTextWidthF(const QFont &font, const QPaintDevice *device, const QString &text)
 {
-    qreal end = 0;
-    ChemTextLayout(font, device, text, &end);
-    return end;
+    return ChemTextMeasure(font, device).Width(text);
 }
 
 int ChemTextWidth(const QFont &font, const QPaintDevice *device, const QString &text)
@@ -152,7 +280,7 @@ int ChemTextWidth(const QPainter &painter, const QString &text)
 
 qreal ChemTextHeight(const QFont &font, const QPaintDevice *device)
 {
-    const ChemTextMetrics m = ChemMetrics(font, device);
+    const ChemTextMetrics m = ChemTextMeasure(font, device).Metrics();
     return m.height + m.lowering;
 }
 
@@ -162,7 +290,7 @@ qreal DrawChemText(QPainter &painter, const QRectF &rect, const QString &text, b
         painter.fillRect(rect, painter.brush());
     const QFont font = painter.font();
     const QPaintDevice *device = painter.device();
-    const ChemTextMetrics m = ChemMetrics(font, device);
+    const ChemTextMetrics m = ChemTextMeasure(font, device).Metrics();
     qreal end = 0;
     const QVector<ChemGlyph> glyphs = ChemTextLayout(font, device, text, &end);
     const qreal right = rect.right() - rect.left();
