@@ -150,18 +150,24 @@ BENCHMARK(BM_OpenListByClick)->Arg(Sizes[0])->Arg(Sizes[1])->Arg(Sizes[2])->Arg(
     ->Unit(benchmark::kMillisecond);
 
 // The first opening after the list was filled anew (as on the return from
-// the database window), in another box than the last one opened.
-void BM_OpenListByClickAfterRebuild(benchmark::State &state)
+// the database window), in another box than the last one opened: by a click
+// (second argument 0) or by the first letter (1).
+void BM_OpenListAfterRebuild(benchmark::State &state)
 {
     Boxes *b = BoxesOf(int(state.range(0)));
+    const bool byLetter = state.range(1) != 0;
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
         b->list->Fill(NewEntry, b->names);
         QCoreApplication::processEvents();
         vx::TMendKeyComboBox *box = b->boxes.at(++n % b->boxes.size());
+        box->setFocus();
         state.ResumeTiming();
-        ClickOpen(box);
+        if (byLetter)
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, FirstLetter, Qt::NoModifier);
+        else
+            ClickOpen(box);
         state.PauseTiming();
         if (!box->view()->isVisible())
             state.SkipWithError("the list did not open");
@@ -169,7 +175,7 @@ void BM_OpenListByClickAfterRebuild(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_OpenListByClickAfterRebuild)->Arg(Sizes[0])->Arg(Sizes[1])->Arg(Sizes[2])->Arg(Sizes[3])
+BENCHMARK(BM_OpenListAfterRebuild)->ArgsProduct({{Sizes[0], Sizes[1], Sizes[2], Sizes[3]}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 void BM_SecondLetterSearch(benchmark::State &state)
@@ -244,6 +250,12 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The offscreen platform's notes on every opened list drown the figures.
+    qputenv("QT_LOGGING_RULES", "qt.qpa.*=false");
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+        if (type != QtDebugMsg && type != QtInfoMsg && !message.startsWith(QLatin1String("This plugin does not support")))
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+    });
     QApplication app(argc, argv);
     if (argc >= 3 && QByteArray(argv[1]) == "--rss")
         return RunRss(QByteArray(argv[2]).toInt());
