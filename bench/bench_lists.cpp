@@ -109,42 +109,44 @@ void Close(QComboBox *box)
 const QString FirstLetter = QStringLiteral("z");
 const QString SecondLetter = QStringLiteral("n");
 
-void BM_OpenListByFirstLetter(benchmark::State &state)
-{
-    Boxes *b = BoxesOf(int(state.range(0)));
-    vx::TMendKeyComboBox *box = b->first();
-    box->setFocus();
-    for (auto _ : state) {
-        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, FirstLetter, Qt::NoModifier);
-        state.PauseTiming();
-        if (!box->view()->isVisible() || !box->currentText().startsWith(QLatin1Char('Z')))
-            state.SkipWithError("the list did not open on the first Z name");
-        Close(box);
-        state.ResumeTiming();
-    }
-    state.counters["items"] = box->count();
-}
-BENCHMARK(BM_OpenListByFirstLetter)->Arg(Sizes[0])->Arg(Sizes[1])->Arg(Sizes[2])->Arg(Sizes[3])
-    ->Unit(benchmark::kMillisecond);
-
 void ClickOpen(QComboBox *box)
 {
     QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, box->rect().center());
 }
 
-void BM_OpenListByClick(benchmark::State &state)
+void TypeOpen(QComboBox *box)
+{
+    QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, FirstLetter, Qt::NoModifier);
+}
+
+// Times `open` on the first box, closing the list between the openings.
+template <typename Open>
+void TimeOpenings(benchmark::State &state, Open open, bool onFirstZ)
 {
     Boxes *b = BoxesOf(int(state.range(0)));
     vx::TMendKeyComboBox *box = b->first();
+    box->setFocus();
     for (auto _ : state) {
-        ClickOpen(box);
+        open(box);
         state.PauseTiming();
-        if (!box->view()->isVisible())
-            state.SkipWithError("the list did not open");
+        if (!box->view()->isVisible() || (onFirstZ && !box->currentText().startsWith(QLatin1Char('Z'))))
+            state.SkipWithError("the list did not open (on the first Z name)");
         Close(box);
         state.ResumeTiming();
     }
     state.counters["items"] = box->count();
+}
+
+void BM_OpenListByFirstLetter(benchmark::State &state)
+{
+    TimeOpenings(state, TypeOpen, true);
+}
+BENCHMARK(BM_OpenListByFirstLetter)->Arg(Sizes[0])->Arg(Sizes[1])->Arg(Sizes[2])->Arg(Sizes[3])
+    ->Unit(benchmark::kMillisecond);
+
+void BM_OpenListByClick(benchmark::State &state)
+{
+    TimeOpenings(state, ClickOpen, false);
 }
 BENCHMARK(BM_OpenListByClick)->Arg(Sizes[0])->Arg(Sizes[1])->Arg(Sizes[2])->Arg(Sizes[3])
     ->Unit(benchmark::kMillisecond);
@@ -165,7 +167,7 @@ void BM_OpenListAfterRebuild(benchmark::State &state)
         box->setFocus();
         state.ResumeTiming();
         if (byLetter)
-            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, FirstLetter, Qt::NoModifier);
+            TypeOpen(box);
         else
             ClickOpen(box);
         state.PauseTiming();

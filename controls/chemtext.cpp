@@ -207,11 +207,16 @@ qreal ChemTextMeasure::Advance(QChar glyph) const
     return m_table->Advance(glyph.unicode());
 }
 
-// The pen walk of the rules below, without drawing: the same sums in the
-// same order as ChemTextLayout, so both give the same width to the bit.
-qreal ChemTextMeasure::Width(QStringView text) const
+namespace {
+
+// The pen walk of the rules: the left margin, a gap after every index run,
+// a gap before and after each middle dot, each glyph advancing by itself.
+// `onGlyph(position, glyph, x, width)` sees every glyph; returns the final
+// pen position.
+template <typename OnGlyph>
+qreal WalkPen(QStringView text, const ChemTextMeasure &measure, OnGlyph &&onGlyph)
 {
-    const qreal gap = m_table->metrics.gap;
+    const qreal gap = measure.Metrics().gap;
     qreal x = gap; // left margin
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
@@ -222,44 +227,39 @@ qreal ChemTextMeasure::Width(QStringView text) const
             x += gap;
             glyph = QChar(MiddleDot);
         }
-        x += m_table->Advance(glyph.unicode());
+        const qreal width = measure.Advance(glyph);
+        onGlyph(i, glyph, x, width);
+        x += width;
         if (glyph == QChar(MiddleDot))
             x += gap;
     }
     return x;
 }
 
+} // namespace
+
+qreal ChemTextMeasure::Width(QStringView text) const
+{
+    return WalkPen(text, *this, [](qsizetype, QChar, qreal, qreal) {});
+}
+
 QVector<ChemGlyph> ChemTextLayout(const QFont &font, const QPaintDevice *device,
                                   const QString &text, qreal *penEnd)
 {
-    const ChemTextMeasure measure(font, device);
-    const ChemTextMetrics &m = measure.Metrics();
     const QVector<bool> lowered = ChemLoweredMask(text);
     QVector<ChemGlyph> glyphs;
     glyphs.reserve(text.size());
-    qreal x = m.gap; // left margin
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (!IsIndexChar(c) && i > 0 && IsIndexChar(text.at(i - 1)))
-            x += m.gap;
+    const qreal end = WalkPen(text, ChemTextMeasure(font, device), [&](qsizetype i, QChar glyph, qreal x, qreal width) {
         ChemGlyph g;
         g.position = int(i);
-        g.lowered = lowered.at(i);
-        if (c == u'*') {
-            x += m.gap;
-            g.glyph = QString(QChar(MiddleDot));
-        } else {
-            g.glyph = QString(c);
-        }
+        g.glyph = QString(glyph);
         g.x = x;
-        g.width = measure.Advance(g.glyph.at(0));
-        x += g.width;
-        if (g.glyph.at(0) == QChar(MiddleDot))
-            x += m.gap;
+        g.width = width;
+        g.lowered = lowered.at(i);
         glyphs.append(g);
-    }
+    });
     if (penEnd)
-        *penEnd = x;
+        *penEnd = end;
     return glyphs;
 }
 
