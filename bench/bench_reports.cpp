@@ -2,8 +2,9 @@
 // compounds and sixteen full lines (some wrapping over several lines):
 // preparing the report, printing it to a PDF file, and opening the preview
 // window until its first page is drawn.  For comparison, in the same run: a
-// plain QPainter table of the same sixteen rows printed to a PDF file, and a
-// stock QPrintPreviewWidget over that table opened to its first page.
+// plain QPainter table of sixteen rows printed to a PDF file, and a stock
+// QPrintPreviewWidget over that table opened to its first page, each with
+// short names and with the sheet's own compounds.
 
 #include "common/fixture.h"
 #include "engine/compounds.h"
@@ -25,6 +26,8 @@
 namespace {
 
 vx::test::Fixture *Folder = nullptr;
+// The compounds of the sixteen saved lines, in line order.
+QStringList LineCompounds;
 constexpr int CompoundCount = 10000;
 
 using vx::test::AddCompound;
@@ -57,6 +60,7 @@ void MakeTables(const QString &folder)
         c.Edit();
         c.FieldByName("Koeff").setAsString(QString::number(num));
         c.FieldByName("Compound").setAsString(names.at((num - 1) % names.size()));
+        LineCompounds << names.at((num - 1) % names.size());
         c.FieldByName("Mass").setAsString(QString::number(num * 12.345678, 'f', 5));
         c.Post();
     }
@@ -97,30 +101,36 @@ BENCHMARK(BM_OpenPreviewToFirstPage)->Unit(benchmark::kMillisecond);
 // ---- the anchors: a plain table drawn with QPainter ----------------------
 
 // Sixteen rows of five cells in a frame, plain text in the print font, at
-// the report's places (1/96 inch) scaled to the device.
-void PaintPlainTable(QPainter &p)
+// the report's places (1/96 inch) scaled to the device; each cell one
+// drawText.  The compound cells hold short names, or with `sheetNames` the
+// sheet's own compounds word-wrapped in rows three lines high.
+void PaintPlainTable(QPainter &p, bool sheetNames)
 {
     const qreal sx = p.device()->logicalDpiX() / 96.0;
     const qreal sy = p.device()->logicalDpiY() / 96.0;
     p.setFont(vx::ToQFont(vx::PrintFont));
     p.setPen(Qt::black);
     const int columns[] = {0, 96, 421, 492, 561, 624};
+    const int rowHeight = sheetNames ? 72 : 24;
     for (int row = 0; row < 16; ++row) {
-        const qreal top = (44 + row * 24) * sy;
-        const QString cells[] = {QString::number(row + 1), QStringLiteral("C%1H%2O3N1").arg(row + 1).arg(row + 2),
-                                 QStringLiteral("123.4567"), QString::number((row + 1) * 12.345678, 'f', 5),
+        const qreal top = (44 + row * rowHeight) * sy;
+        const QString name = sheetNames ? LineCompounds.value(row) : QStringLiteral("C%1H%2O3N1").arg(row + 1).arg(row + 2);
+        const QString cells[] = {QString::number(row + 1), name, QStringLiteral("123.4567"),
+                                 QString::number((row + 1) * 12.345678, 'f', 5),
                                  QString::number((row + 1) * 12.345678 + 10, 'f', 5)};
         for (int c = 0; c < 5; ++c) {
-            const QRectF cell(columns[c] * sx, top, (columns[c + 1] - columns[c]) * sx, 24 * sy);
-            p.drawText(cell, Qt::AlignCenter, cells[c]);
+            const QRectF cell(columns[c] * sx, top, (columns[c + 1] - columns[c]) * sx, rowHeight * sy);
+            p.drawText(cell, Qt::AlignCenter | Qt::TextWordWrap, cells[c]);
             p.drawLine(QLineF(cell.topLeft(), cell.bottomLeft()));
         }
         p.drawLine(QLineF(0, top, 624 * sx, top));
-        p.drawLine(QLineF(624 * sx, top, 624 * sx, top + 24 * sy));
+        p.drawLine(QLineF(624 * sx, top, 624 * sx, top + rowHeight * sy));
     }
-    p.drawLine(QLineF(0, (44 + 16 * 24) * sy, 624 * sx, (44 + 16 * 24) * sy));
+    const qreal bottom = (44 + 16 * rowHeight) * sy;
+    p.drawLine(QLineF(0, bottom, 624 * sx, bottom));
 }
 
+// Argument: 0 short names, 1 the sheet's own compounds.
 void BM_AnchorPlainTableToPdf(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -132,19 +142,20 @@ void BM_AnchorPlainTableToPdf(benchmark::State &state)
             state.SkipWithError("no PDF printer");
             return;
         }
-        PaintPlainTable(p);
+        PaintPlainTable(p, state.range(0) != 0);
         p.end();
     }
 }
-BENCHMARK(BM_AnchorPlainTableToPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnchorPlainTableToPdf)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_AnchorPreviewWidgetToFirstPage(benchmark::State &state)
 {
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewWidget preview(&printer);
-    QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, &preview, [](QPrinter *printer) {
+    const bool sheetNames = state.range(0) != 0;
+    QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, &preview, [sheetNames](QPrinter *printer) {
         QPainter p(printer);
-        PaintPlainTable(p);
+        PaintPlainTable(p, sheetNames);
     });
     preview.resize(vx::FormPreview->size());
     for (auto _ : state) {
@@ -159,7 +170,7 @@ void BM_AnchorPreviewWidgetToFirstPage(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_AnchorPreviewWidgetToFirstPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnchorPreviewWidgetToFirstPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
