@@ -2,10 +2,12 @@
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
-#include <QHash>
+#include <QPointer>
 #include <QScreen>
+#include <QThread>
 #include <QtMath>
 
 #include <array>
@@ -62,13 +64,19 @@ int PointSize(const QFont &font, const DeviceDpi &dpi)
 // may then resolve to other glyphs.
 std::atomic<int> FontGeneration{0};
 
+void ClearTablesOfThread();
+
+// Ties the kept advances to the running application: its font changes make
+// them stale, and they go with it (fonts must not outlive it).
 void WatchFontDatabase()
 {
-    static bool watching = false;
-    if (watching || !qGuiApp)
+    static QPointer<QGuiApplication> watched;
+    if (!qGuiApp || watched == qGuiApp || QThread::currentThread() != qGuiApp->thread())
         return;
-    watching = true;
+    watched = qGuiApp;
+    ++FontGeneration; // fonts resolve afresh in a new application
     QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp, [] { ++FontGeneration; });
+    qAddPostRoutine(ClearTablesOfThread);
 }
 
 } // namespace
@@ -131,6 +139,8 @@ public:
         return table;
     }
 
+    void Clear() { m_tables.clear(); }
+
 private:
     static constexpr qsizetype MaxTables = 32;
     Map m_tables;
@@ -138,6 +148,11 @@ private:
 };
 
 thread_local AdvanceTables Tables;
+
+void ClearTablesOfThread()
+{
+    Tables.Clear();
+}
 
 } // namespace
 
