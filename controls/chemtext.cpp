@@ -2,10 +2,19 @@
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
+#include <QThread>
 #include <QtMath>
+
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <limits>
+#include <memory>
 
 namespace vx {
 
@@ -49,6 +58,100 @@ int PointSize(const QFont &font, const DeviceDpi &dpi)
     if (font.pixelSize() > 0)
         return qRound(font.pixelSize() * 72.0 / dpi.y);
     return 0;
+}
+
+// Raised whenever the installed fonts change: a font of the same description
+// may then resolve to other glyphs.
+std::atomic<int> FontGeneration{0};
+
+void ClearTablesOfThread();
+
+// Ties the kept advances to the running application: its font changes make
+// them stale, and they go with it (fonts must not outlive it).
+void WatchFontDatabase()
+{
+    static QPointer<QGuiApplication> watched;
+    if (!qGuiApp || watched == qGuiApp || QThread::currentThread() != qGuiApp->thread())
+        return;
+    watched = qGuiApp;
+    ++FontGeneration; // fonts resolve afresh in a new application
+    QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp, [] { ++FontGeneration; });
+    qAddPostRoutine(ClearTablesOfThread);
+}
+
+} // namespace
+
+struct ChemTextMeasure::Table {
+    Table(const QFont &font, const QPaintDevice *device)
+        : fm(MetricsOf(font, device))
+        , metrics(ChemMetrics(font, device))
+        , generation(FontGeneration.load())
+    {
+        latin.fill(std::numeric_limits<qreal>::quiet_NaN());
+    }
+
+    qreal Advance(char16_t c)
+    {
+        if (c < latin.size()) {
+            qreal &w = latin[c];
+            if (std::isnan(w))
+                w = fm.horizontalAdvance(QString(QChar(c)));
+            return w;
+        }
+        auto it = other.constFind(c);
+        if (it == other.constEnd())
+            it = other.insert(c, fm.horizontalAdvance(QString(QChar(c))));
+        return it.value();
+    }
+
+    QFontMetricsF fm;
+    ChemTextMetrics metrics;
+    std::array<qreal, 256> latin;
+    QHash<char16_t, qreal> other;
+    int generation;
+};
+
+namespace {
+
+// The advance tables of the thread, by font and resolution.
+class AdvanceTables {
+    using Map = QHash<QString, std::shared_ptr<ChemTextMeasure::Table>>;
+
+public:
+    std::shared_ptr<ChemTextMeasure::Table> Get(const QFont &font, const QPaintDevice *device)
+    {
+        WatchFontDatabase();
+        const int generation = FontGeneration.load();
+        if (generation != m_generation) {
+            m_tables.clear(); // a measure still holding its table keeps it
+            m_generation = generation;
+        }
+        const DeviceDpi dpi = DpiOf(device);
+        const QString key = font.key() + QStringLiteral("@%1x%2%3").arg(dpi.x).arg(dpi.y).arg(device ? "" : "s");
+        if (auto it = m_tables.constFind(key); it != m_tables.constEnd())
+            return it.value();
+        // Fonts and resolutions in use are few; the tables nobody holds go
+        // when too many have gathered.
+        if (m_tables.size() >= MaxTables)
+            m_tables.removeIf([](Map::iterator it) { return it.value().use_count() == 1; });
+        auto table = std::make_shared<ChemTextMeasure::Table>(font, device);
+        m_tables.insert(key, table);
+        return table;
+    }
+
+    void Clear() { m_tables.clear(); }
+
+private:
+    static constexpr qsizetype MaxTables = 32;
+    Map m_tables;
+    int m_generation = 0;
+};
+
+thread_local AdvanceTables Tables;
+
+void ClearTablesOfThread()
+{
+    Tables.Clear();
 }
 
 } // namespace
@@ -99,45 +202,85 @@ ChemTextMetrics ChemMetrics(const QFont &font, const QPaintDevice *device)
     return m;
 }
 
-QVector<ChemGlyph> ChemTextLayout(const QFont &font, const QPaintDevice *device,
-                                  const QString &text, qreal *penEnd)
+ChemTextMeasure::ChemTextMeasure(const QFont &font, const QPaintDevice *device)
+    : m_table(Tables.Get(font, device))
 {
-    const QFontMetricsF fm = MetricsOf(font, device);
-    const ChemTextMetrics m = ChemMetrics(font, device);
-    const QVector<bool> lowered = ChemLoweredMask(text);
-    QVector<ChemGlyph> glyphs;
-    glyphs.reserve(text.size());
-    qreal x = m.gap; // left margin
+}
+
+const ChemTextMetrics &ChemTextMeasure::Metrics() const
+{
+    return m_table->metrics;
+}
+
+bool ChemTextMeasure::Current() const
+{
+    return m_table->generation == FontGeneration.load();
+}
+
+qreal ChemTextMeasure::Advance(QChar glyph) const
+{
+    return m_table->Advance(glyph.unicode());
+}
+
+namespace {
+
+// The pen walk of the rules: the left margin, a gap after every index run,
+// a gap before and after each middle dot, each glyph advancing by itself.
+// `onGlyph(position, glyph, x, width)` sees every glyph; returns the final
+// pen position.
+template <typename OnGlyph>
+qreal WalkPen(QStringView text, const ChemTextMeasure &measure, OnGlyph &&onGlyph)
+{
+    const qreal gap = measure.Metrics().gap;
+    qreal x = gap; // left margin
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (!IsIndexChar(c) && i > 0 && IsIndexChar(text.at(i - 1)))
-            x += m.gap;
+            x += gap;
+        QChar glyph = c;
+        if (c == u'*') {
+            x += gap;
+            glyph = QChar(MiddleDot);
+        }
+        const qreal width = measure.Advance(glyph);
+        onGlyph(i, glyph, x, width);
+        x += width;
+        if (glyph == QChar(MiddleDot))
+            x += gap;
+    }
+    return x;
+}
+
+} // namespace
+
+qreal ChemTextMeasure::Width(QStringView text) const
+{
+    return WalkPen(text, *this, [](qsizetype, QChar, qreal, qreal) {});
+}
+
+QVector<ChemGlyph> ChemTextLayout(const QFont &font, const QPaintDevice *device,
+                                  const QString &text, qreal *penEnd)
+{
+    const QVector<bool> lowered = ChemLoweredMask(text);
+    QVector<ChemGlyph> glyphs;
+    glyphs.reserve(text.size());
+    const qreal end = WalkPen(text, ChemTextMeasure(font, device), [&](qsizetype i, QChar glyph, qreal x, qreal width) {
         ChemGlyph g;
         g.position = int(i);
-        g.lowered = lowered.at(i);
-        if (c == u'*') {
-            x += m.gap;
-            g.glyph = QString(QChar(MiddleDot));
-        } else {
-            g.glyph = QString(c);
-        }
+        g.glyph = QString(glyph);
         g.x = x;
-        g.width = fm.horizontalAdvance(g.glyph);
-        x += g.width;
-        if (g.glyph.at(0) == QChar(MiddleDot))
-            x += m.gap;
+        g.width = width;
+        g.lowered = lowered.at(i);
         glyphs.append(g);
-    }
+    });
     if (penEnd)
-        *penEnd = x;
+        *penEnd = end;
     return glyphs;
 }
 
 qreal ChemTextWidthF(const QFont &font, const QPaintDevice *device, const QString &text)
 {
-    qreal end = 0;
-    ChemTextLayout(font, device, text, &end);
-    return end;
+    return ChemTextMeasure(font, device).Width(text);
 }
 
 int ChemTextWidth(const QFont &font, const QPaintDevice *device, const QString &text)
@@ -152,7 +295,7 @@ int ChemTextWidth(const QPainter &painter, const QString &text)
 
 qreal ChemTextHeight(const QFont &font, const QPaintDevice *device)
 {
-    const ChemTextMetrics m = ChemMetrics(font, device);
+    const ChemTextMetrics m = ChemTextMeasure(font, device).Metrics();
     return m.height + m.lowering;
 }
 
@@ -162,7 +305,7 @@ qreal DrawChemText(QPainter &painter, const QRectF &rect, const QString &text, b
         painter.fillRect(rect, painter.brush());
     const QFont font = painter.font();
     const QPaintDevice *device = painter.device();
-    const ChemTextMetrics m = ChemMetrics(font, device);
+    const ChemTextMetrics m = ChemTextMeasure(font, device).Metrics();
     qreal end = 0;
     const QVector<ChemGlyph> glyphs = ChemTextLayout(font, device, text, &end);
     const qreal right = rect.right() - rect.left();

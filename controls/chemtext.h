@@ -18,6 +18,8 @@
 #include <QString>
 #include <QVector>
 
+#include <memory>
+
 class QPainter;
 class QPaintDevice;
 
@@ -52,6 +54,31 @@ struct ChemTextMetrics {
     qreal height = 0;    // line height of the font on the device
 };
 ChemTextMetrics ChemMetrics(const QFont &font, const QPaintDevice *device);
+
+// Measures chemical texts in one font on one device.  A glyph is shaped by
+// itself, so its advance is the same wherever it stands; each character's
+// advance is taken from the font once and kept for the font and resolution
+// (until the installed fonts change), and a text's width is the sum the
+// rules give.  Cheap to make: the advances live in a table shared by every
+// measure of the same font and resolution in the thread.
+class ChemTextMeasure {
+public:
+    ChemTextMeasure(const QFont &font, const QPaintDevice *device);
+
+    const ChemTextMetrics &Metrics() const;
+    // Advance of one glyph drawn by itself: horizontalAdvance(QString(glyph)).
+    qreal Advance(QChar glyph) const;
+    // ChemTextWidthF of the text.
+    qreal Width(QStringView text) const;
+    // False once the installed fonts have changed since it was made: the
+    // same font may then measure otherwise.
+    bool Current() const;
+
+    struct Table;
+
+private:
+    std::shared_ptr<Table> m_table;
+};
 
 // Places every glyph of the text, x relative to the left of the text's
 // rectangle; `penEnd` receives the final pen position (the text's width).

@@ -1,6 +1,7 @@
 #include "controls/compoundcombo.h"
 
 #include "controls/chemtext.h"
+#include "controls/prefixsearch.h"
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QScreen>
+#include <QStringListModel>
 #include <QStyledItemDelegate>
 #include <QStylePainter>
 #include <QWheelEvent>
@@ -94,6 +96,123 @@ public:
 
 private:
     TMendKeyComboBox *m_box;
+};
+
+// What every box over one item model shares: the widest item as chemical
+// text (by font and resolution) and the sorted stretches the type-ahead
+// search bisects.  Both hold until the model changes; appended rows only
+// widen the widths.  Made on first use, it lives as long as the model.
+class SharedListData : public QObject {
+public:
+    // The data of the model's first column at its root.
+    static SharedListData *Of(QAbstractItemModel *model)
+    {
+        auto it = All().constFind(model);
+        if (it != All().constEnd())
+            return it.value();
+        return new SharedListData(model);
+    }
+
+    ~SharedListData() override { All().remove(m_model); }
+
+    qreal Widest(const QFont &font, const QPaintDevice *device)
+    {
+        const ChemTextMeasure measure(font, device);
+        const QString key = font.key() + QStringLiteral("@%1x%2").arg(device->logicalDpiX()).arg(device->logicalDpiY());
+        auto it = m_widths.find(key);
+        if (it != m_widths.end() && !it->measure.Current()) {
+            m_widths.erase(it);
+            it = m_widths.end();
+        }
+        if (it == m_widths.end()) {
+            if (m_widths.size() >= MaxWidths)
+                m_widths.clear();
+            it = m_widths.insert(key, Width{measure, 0});
+            Walk(0, m_model->rowCount(), &it.value());
+        }
+        return it->widest;
+    }
+
+    const PrefixSearch &Search()
+    {
+        if (!m_search.IsBuilt())
+            Walk(0, m_model->rowCount(), nullptr);
+        return m_search;
+    }
+
+    QString Text(int row) const { return m_model->data(m_model->index(row, 0)).toString(); }
+
+private:
+    struct Width {
+        ChemTextMeasure measure;
+        qreal widest = 0;
+    };
+
+    static QHash<const QAbstractItemModel *, SharedListData *> &All()
+    {
+        static QHash<const QAbstractItemModel *, SharedListData *> all;
+        return all;
+    }
+
+    explicit SharedListData(QAbstractItemModel *model)
+        : QObject(model)
+        , m_model(model)
+    {
+        All().insert(model, this);
+        const auto changed = [this] {
+            m_widths.clear();
+            m_search.Clear();
+        };
+        connect(model, &QAbstractItemModel::modelReset, this, changed);
+        connect(model, &QAbstractItemModel::layoutChanged, this, changed);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, changed);
+        connect(model, &QAbstractItemModel::rowsMoved, this, changed);
+        connect(model, &QAbstractItemModel::columnsInserted, this, changed);
+        connect(model, &QAbstractItemModel::columnsRemoved, this, changed);
+        connect(model, &QAbstractItemModel::columnsMoved, this, changed);
+        connect(model, &QAbstractItemModel::dataChanged, this, changed);
+        connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &parent, int first, int last) {
+            m_search.Clear();
+            if (parent.isValid())
+                return;
+            // New rows only widen: the widths take them in.
+            for (Width &w : m_widths)
+                Walk(first, last + 1, &w);
+        });
+    }
+
+    // One pass over rows [begin, end): widens `width` when given, and
+    // builds the search when it is not built (always over the whole list).
+    void Walk(int begin, int end, Width *width)
+    {
+        const bool search = !m_search.IsBuilt() && begin == 0 && end == m_model->rowCount();
+        if (!width && !search)
+            return;
+        if (search)
+            m_search.Start();
+        const auto take = [&](const QString &item) {
+            if (width)
+                width->widest = qMax(width->widest, width->measure.Width(item));
+            if (search)
+                m_search.Add(item);
+        };
+        if (const auto *strings = qobject_cast<const QStringListModel *>(m_model)) {
+            // The model's own list, shared for the walk, not copied.
+            const QStringList items = strings->stringList();
+            for (int row = begin; row < end && row < items.size(); ++row)
+                take(items.at(row));
+        } else {
+            for (int row = begin; row < end; ++row)
+                take(Text(row));
+        }
+        if (search)
+            m_search.Finish();
+    }
+
+    static constexpr qsizetype MaxWidths = 8;
+    QAbstractItemModel *m_model;
+    QHash<QString, Width> m_widths;
+    PrefixSearch m_search;
 };
 
 } // namespace
@@ -250,19 +369,18 @@ void TCustomKeyCombo::SearchItem()
     const int n = count();
     if (n == 0)
         return;
-    const qsizetype length = m_searchText.size();
-    const QString upper = m_upperKey ? m_searchText.toUpper() : QString();
-    for (int i = 0; i < n; ++i) {
-        const QString item = itemText(i);
-        const QString prefix = item.left(length);
-        const bool match = (m_upperKey && prefix.toUpper() == upper) || prefix == m_searchText;
-        if (!match)
-            continue;
-        if (item != currentText()) {
-            SelectRow(i);
-            Q_EMIT changed();
-        }
+    int row = -1;
+    if (modelColumn() == 0 && !rootModelIndex().isValid()) {
+        SharedListData *shared = SharedListData::Of(model());
+        row = shared->Search().FirstMatch([shared](int r) { return shared->Text(r); }, m_searchText, m_upperKey);
+    } else {
+        row = PrefixSearch::FirstMatchLinear(n, [this](int r) { return itemText(r); }, m_searchText, m_upperKey);
+    }
+    if (row < 0)
         return;
+    if (itemText(row) != currentText()) {
+        SelectRow(row);
+        Q_EMIT changed();
     }
 }
 
@@ -477,12 +595,20 @@ void TMendKeyComboBox::ChemDrawItem(QPainter &painter, const QStyleOptionViewIte
     painter.restore();
 }
 
+qreal TMendKeyComboBox::WidestItem() const
+{
+    if (modelColumn() == 0 && !rootModelIndex().isValid())
+        return SharedListData::Of(model())->Widest(font(), this);
+    qreal widest = 0;
+    const ChemTextMeasure measure(font(), this);
+    for (int i = 0, n = count(); i < n; ++i)
+        widest = qMax(widest, measure.Width(itemText(i)));
+    return widest;
+}
+
 int TMendKeyComboBox::ListWidth() const
 {
-    qreal widest = 0;
-    const QFont f = font();
-    for (int i = 0, n = count(); i < n; ++i)
-        widest = qMax(widest, ChemTextWidthF(f, this, itemText(i)));
+    const qreal widest = WidestItem();
     const QAbstractItemView *list = view();
     int width = qCeil(widest) + 2 * list->frameWidth() + 4;
     if (count() > maxVisibleItems())

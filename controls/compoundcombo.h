@@ -116,8 +116,12 @@ public:
     // Height a row of the list needs with the box's font.
     int RowHeight() const;
 
-    // Width the open list needs to show its widest item whole.
+    // Width the open list needs to show its widest item whole.  Every box
+    // over the same list shares the measure until the list or the font
+    // changes.
     int ListWidth() const;
+    // The widest item as chemical text in the box's font.
+    qreal WidestItem() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -85,9 +85,9 @@ QFont TQRChemText::PrintFont() const
 
 QStringList TQRChemText::WrappedLines(const ReportContext &context) const
 {
-    const QFont font = PrintFont();
+    const ChemTextMeasure measure(PrintFont(), context.device);
     const qreal width = context.ToDeviceX(Width);
-    return ChemWrap(Caption, width, [&](const QString &s) { return ChemTextWidthF(font, context.device, s); });
+    return ChemWrap(Caption, width, [&](const QString &s) { return measure.Width(s); });
 }
 
 int TQRChemText::ExtraPrintHeight(const ReportContext &context) const

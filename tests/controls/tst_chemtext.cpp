@@ -5,7 +5,9 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QtTest>
 
 using namespace vx;
@@ -63,6 +65,42 @@ QImage Drawn(const QString &text, int points, int dpi, const QRectF &rect, qreal
     if (end)
         *end = e;
     return image;
+}
+
+// The measure every glyph had before the advances were kept: a fresh metrics
+// object per text, each character shaped by itself, with the margin, the gap
+// after an index run and the gaps around a middle dot.  Returns the final
+// pen position; `xs` receives each glyph's left edge.
+qreal ReferenceWidth(const QFont &font, const QPaintDevice *device, const QString &text, QVector<qreal> *xs = nullptr)
+{
+    const QFontMetricsF fm = device ? QFontMetricsF(font, device) : QFontMetricsF(font);
+    const qreal gap = ChemMetrics(font, device).gap;
+    qreal x = gap;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (!IsIndexChar(c) && i > 0 && IsIndexChar(text.at(i - 1)))
+            x += gap;
+        QString glyph(c);
+        if (c == u'*') {
+            x += gap;
+            glyph = QString(QChar(MiddleDot));
+        }
+        if (xs)
+            xs->append(x);
+        x += fm.horizontalAdvance(glyph);
+        if (glyph.at(0) == QChar(MiddleDot))
+            x += gap;
+    }
+    return x;
+}
+
+QFont Font(const QString &family, qreal points, bool bold = false, bool italic = false)
+{
+    QFont font(family);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
 }
 
 } // namespace
@@ -136,6 +174,83 @@ private slots:
             advances += fm.horizontalAdvance(c == u'*' ? QString(QChar(MiddleDot)) : QString(c));
         const qreal pixel = dpi / 96.0;
         QCOMPARE(ChemTextWidthF(font, &image, text), pixel * (1 + gaps) + advances);
+    }
+
+    // The kept advances give every width and every glyph place the
+    // one-character-at-a-time measure gives, to the bit, for fonts, sizes
+    // and resolutions taken in turn (so the tables of one never answer for
+    // another).
+    void keptAdvancesMeasureAsEachGlyphAlone_data()
+    {
+        QTest::addColumn<QFont>("font");
+        QTest::addColumn<int>("dpi"); // 0: no device (the screen)
+        const QList<QFont> fonts{
+            Font(QStringLiteral("DejaVu Sans"), 10), Font(QStringLiteral("DejaVu Sans"), 12, true),
+            Font(QStringLiteral("DejaVu Serif"), 9, false, true), Font(QStringLiteral("Liberation Sans"), 8),
+            Font(QStringLiteral("Liberation Serif"), 14), Font(QStringLiteral("Liberation Mono"), 11),
+            Font(QStringLiteral("DejaVu Sans"), 10.5), Font(QStringLiteral("DejaVu Sans"), 72)};
+        QFont spaced = Font(QStringLiteral("DejaVu Sans"), 10);
+        spaced.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
+        QFont pixels(QStringLiteral("Liberation Sans"));
+        pixels.setPixelSize(13);
+        for (const QFont &font : fonts + QList<QFont>{spaced, pixels}) {
+            for (int dpi : {0, 72, 96, 120, 144, 300, 600, 1200}) {
+                QTest::addRow("%s %gpt %dpx %s@%d", qPrintable(font.family()), font.pointSizeF(), font.pixelSize(),
+                              font.bold() ? "bold" : (font.italic() ? "italic" : "plain"), dpi)
+                    << font << dpi;
+            }
+        }
+    }
+
+    void keptAdvancesMeasureAsEachGlyphAlone()
+    {
+        QFETCH(QFont, font);
+        QFETCH(int, dpi);
+        const QStringList names{QString(), QStringLiteral("H2O"), QStringLiteral("CuSO4*5H2O"),
+                                QStringLiteral("(NH4)2SO4"), QStringLiteral("Na2CO3*10H2O"),
+                                QStringLiteral("KAl(SO4)2*12H2O"), QStringLiteral("C2.5H 0.5 2H2O"),
+                                QStringLiteral("Серная кислота H2SO4"), QStringLiteral("Fe2(SO4)3\t|%&+-"),
+                                QString(QChar(MiddleDot)) + QStringLiteral("2 µ ß Ω é ű"),
+                                QStringLiteral("C1234567890H1234567890O123"), QStringLiteral("WWW iii ...")};
+        const QImage image = MakeImage(10, 10, dpi ? dpi : 96);
+        const QPaintDevice *device = dpi ? &image : nullptr;
+        const ChemTextMeasure measure(font, device);
+        for (const QString &name : names) {
+            QVector<qreal> xs;
+            const qreal expected = ReferenceWidth(font, device, name, &xs);
+            QCOMPARE(measure.Width(name), expected);
+            QCOMPARE(ChemTextWidthF(font, device, name), expected);
+            qreal end = 0;
+            const QVector<ChemGlyph> glyphs = ChemTextLayout(font, device, name, &end);
+            QCOMPARE(end, expected);
+            QCOMPARE(glyphs.size(), xs.size());
+            for (qsizetype i = 0; i < glyphs.size(); ++i)
+                QCOMPARE(glyphs.at(i).x, xs.at(i));
+        }
+        // The same font one point larger is measured afresh.
+        QFont larger = font;
+        if (larger.pointSizeF() > 0)
+            larger.setPointSizeF(larger.pointSizeF() + 1);
+        else
+            larger.setPixelSize(larger.pixelSize() + 1);
+        for (const QString &name : names)
+            QCOMPARE(ChemTextWidthF(larger, device, name), ReferenceWidth(larger, device, name));
+    }
+
+    // On the devices the report is printed to, too.
+    void keptAdvancesOnPdf()
+    {
+        QTemporaryDir dir;
+        for (int dpi : {300, 1200}) {
+            QPdfWriter pdf(dir.filePath(QStringLiteral("x.pdf")));
+            pdf.setResolution(dpi);
+            pdf.setPageSize(QPageSize(QPageSize::A4));
+            for (const QFont &font : {Font(QStringLiteral("DejaVu Sans"), 10), Font(QStringLiteral("Liberation Serif"), 12)}) {
+                for (const QString &name : {QStringLiteral("CuSO4*5H2O"), QStringLiteral("KAl(SO4)2*12H2O"),
+                                            QStringLiteral("Вода H2O")})
+                    QCOMPARE(ChemTextWidthF(font, &pdf, name), ReferenceWidth(font, &pdf, name));
+            }
+        }
     }
 
     void layoutOfHydrate()

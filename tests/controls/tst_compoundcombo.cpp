@@ -344,6 +344,107 @@ private slots:
         QCOMPARE(droppedAtChange, QList<bool>{false});
     }
 
+    // The widest item as measured afresh over the box's items.
+    static qreal MeasuredWidest(const TMendKeyComboBox *b)
+    {
+        qreal widest = 0;
+        for (int row = 0; row < b->count(); ++row)
+            widest = qMax(widest, ChemTextWidthF(b->font(), b, b->itemText(row)));
+        return widest;
+    }
+
+    // The list's width follows every change of the shared list and of each
+    // box's font, measured once for all boxes in between.
+    void listWidthFollowsList_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("append a longer name") << "append";
+        QTest::newRow("new-compound entry renamed") << "entry";
+        QTest::newRow("refilled shorter") << "fill short";
+        QTest::newRow("refilled longer") << "fill long";
+        QTest::newRow("name edited") << "edit";
+        QTest::newRow("rows removed") << "remove";
+        QTest::newRow("font of one box") << "font";
+    }
+
+    void listWidthFollowsList()
+    {
+        QFETCH(QString, change);
+        list->Fill(NewEntry, {QStringLiteral("KAl(SO4)2*12H2O"), QStringLiteral("H2O"), QStringLiteral("NaCl")});
+        // Both boxes measure (and the measure is kept) before the change.
+        QCOMPARE(box->WidestItem(), MeasuredWidest(box));
+        QCOMPARE(other->WidestItem(), MeasuredWidest(other));
+        const qreal before = box->WidestItem();
+        const QString longName = QStringLiteral("Na2B4O7*10H2O+KAl(SO4)2*12H2O");
+        if (change == "append") {
+            list->Append(longName);
+        } else if (change == "entry") {
+            list->SetNewCompoundEntry(QStringLiteral("Новое соединение, очень длинное название"));
+        } else if (change == "fill short") {
+            list->Fill(NewEntry, {QStringLiteral("H2")});
+        } else if (change == "fill long") {
+            list->Fill(NewEntry, {longName});
+        } else if (change == "edit") {
+            list->setData(list->index(3, 0), QStringLiteral("H"));
+        } else if (change == "remove") {
+            list->removeRows(3, 1);
+        } else if (change == "font") {
+            QFont f = box->font();
+            f.setPointSize(f.pointSize() + 6);
+            box->setFont(f);
+        }
+        const qreal after = box->WidestItem();
+        QVERIFY(after != before);
+        QCOMPARE(after, MeasuredWidest(box));
+        QCOMPARE(other->WidestItem(), MeasuredWidest(other));
+        // The open list is as wide as the widest item needs.
+        box->showPopup();
+        QVERIFY(popupOpen());
+        QVERIFY(box->view()->window()->width() >= box->ListWidth());
+        box->hidePopup();
+    }
+
+    // The search follows the shared list through its changes: names
+    // appended at the end (out of order), names edited, lists refilled.
+    void typeAheadFollowsList_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("first of the sorted names") << "" << "na" << "NaCl";
+        QTest::newRow("appended name") << "append" << "aa" << "Aa";
+        QTest::newRow("sorted name before appended") << "append" << "a" << "Ab";
+        QTest::newRow("edited name") << "edit" << "zn" << "ZnO";
+        QTest::newRow("refilled") << "fill" << "s" << "SO2";
+    }
+
+    void typeAheadFollowsList()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
+        QStringList names;
+        for (int i = 0; i < 40; ++i)
+            names << QStringLiteral("C%1H%2").arg(i + 1).arg(2 * i + 2);
+        names << QStringLiteral("Ab") << QStringLiteral("NaCl") << QStringLiteral("NaOH") << QStringLiteral("H2O");
+        list->Fill(NewEntry, names);
+        // A search over the list as it was, kept for the next one.
+        type(QStringLiteral("h"));
+        QCOMPARE(box->currentText(), QStringLiteral("H2O"));
+        key(Qt::Key_Escape);
+        key(Qt::Key_Escape);
+        QVERIFY(!popupOpen());
+        if (change == "append") {
+            list->Append(QStringLiteral("Aa"));
+        } else if (change == "edit") {
+            list->setData(list->index(2, 0), QStringLiteral("ZnO")); // out of order now
+        } else if (change == "fill") {
+            list->Fill(NewEntry, {QStringLiteral("SO2"), QStringLiteral("SO3")});
+        }
+        type(typed);
+        QCOMPARE(box->currentText(), expected);
+    }
+
     void pictures()
     {
         list->Fill(NewEntry, {QStringLiteral("CuSO4*5H2O"), QStringLiteral("(NH4)2SO4"), QStringLiteral("Fe2(SO4)3"),
