@@ -7,6 +7,7 @@
 // short names and with the sheet's own compounds.
 
 #include "common/fixture.h"
+#include "controls/fontconvert.h"
 #include "engine/compounds.h"
 #include "engine/mendun.h"
 #include "engine/schema.h"
