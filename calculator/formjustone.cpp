@@ -19,6 +19,7 @@
 #include "engine/gauss.h"
 #include "engine/helpcontext.h"
 #include "engine/opentable.h"
+#include "engine/savestatus.h"
 #include "engine/schema.h"
 #include "engine/settings.h"
 #include "engine/widgetcolors.h"
@@ -196,13 +197,10 @@ TFormJustOne::TFormJustOne(QWidget *parent) : QMainWindow(parent)
 
 TFormJustOne::~TFormJustOne()
 {
-    // Saving must never throw out of a destructor; a failed save leaves the
-    // table as it was (one transaction).
-    try {
-        if (TConf && TConf->Active())
-            SaveConf();
-    } catch (const std::exception &) {
-    }
+    // A failed save leaves the table as it was (one transaction) and is
+    // shown; nothing is thrown out of a destructor.
+    if (TConf && TConf->Active())
+        SaveConf();
     QuitHelp();
     if (PrintForm)
         PrintForm->QuickReport.PreviewHook = nullptr;
@@ -772,11 +770,14 @@ void TFormJustOne::BuildItems()
     bool restoreLanguage = false;
     {
         BusyScope busy(*this);
+        // What the window shows, or when the last save failed, what it
+        // showed before the lists are filled again.
+        Equation eq = ReadEquation();
+        bool autoKoeff = AutoKoeff->isChecked();
+        if (!m_unsaved)
+            ReadConfigLines(*TConf, eq, autoKoeff);
         m_compounds->Fill(NewCompoundEntry(Language), names);
         const QStringList items = m_compounds->stringList();
-        Equation eq = ReadEquation();
-        bool autoKoeff = false;
-        ReadConfigLines(*TConf, eq, autoKoeff);
         for (int i = 1; i <= LineCount; ++i) {
             SetText(CoeffEdits[size_t(i)], eq[i].Koeff);
             CompoundBoxes[size_t(i)]->setCurrentIndex(IndexFromName(items, eq[i].Compound));
@@ -785,8 +786,9 @@ void TFormJustOne::BuildItems()
         LastLine = eq.LastLine;
         AutoKoeff->setChecked(autoKoeff);
         SetLastLineColor();
-        ApplyPlacement();
-        const int n = ReadLanguage(*TConf);
+        if (!m_unsaved)
+            ApplyPlacement();
+        const int n = m_unsaved ? 0 : ReadLanguage(*TConf);
         if (n != 0 && n != Language) {
             Language = n;
             restoreLanguage = true;
@@ -862,7 +864,7 @@ void TFormJustOne::SwitchLanguage(int language)
     SetLanguageAll();
 }
 
-void TFormJustOne::SaveConf()
+bool TFormJustOne::SaveConf()
 {
     SavedWindowState s;
     s.Lines = ReadEquation();
@@ -870,7 +872,16 @@ void TFormJustOne::SaveConf()
     s.Placement.Maximized = isMaximized();
     s.Placement.Bounds = WindowOuterBounds(this);
     s.Language = Language;
-    SaveConfig(*TConf, s);
+    try {
+        SaveConfig(*TConf, s);
+    } catch (const DatabaseError &e) {
+        m_unsaved = true;
+        NoteSaveFailed();
+        ShowStandardError(e, isVisible() ? this : nullptr);
+        return false;
+    }
+    m_unsaved = false;
+    return true;
 }
 
 void TFormJustOne::resizeEvent(QResizeEvent *event)
@@ -1088,7 +1099,9 @@ void TFormJustOne::N2Click()
 {
     if (!PrintingAvailable || !PrintForm || !FormPreview)
         return;
-    SaveConf();
+    // The report prints what CONFIG.DB holds: not older lines than shown.
+    if (!SaveConf())
+        return;
     PrintForm->QuickReport.Preview();
     BuildItems();
     SetLanguage();

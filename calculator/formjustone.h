@@ -74,9 +74,12 @@ public:
     void N5Click();
     void N6Click();
 
-    // Saved state.
+    // Saved state.  A save that fails shows the database's message, marks
+    // the run as failed and gives false; until a save succeeds again the
+    // lists are rebuilt around what the window shows, not around the older
+    // state the table still holds.
     void BuildItems();
-    void SaveConf();
+    bool SaveConf();
     void FormResize();
 
     // What the language items do: nothing for the current language, else
@@ -171,6 +174,8 @@ private:
     QWidget *m_client = nullptr;
     std::array<QLabel *, 13> m_titles{};
     QList<QAction *> m_menuItems;
+    // The last save failed: CONFIG.DB holds older lines than the window.
+    bool m_unsaved = false;
     QRect m_pendingBounds;
     // The frame as it was when m_pendingBounds were last applied.
     QMargins m_pendingFrame;
