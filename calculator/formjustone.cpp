@@ -40,10 +40,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTimer>
+
+#include <utility>
 
 namespace vx {
 
@@ -750,13 +753,10 @@ void TFormJustOne::BuildItems()
         ~CursorBack() { QApplication::restoreOverrideCursor(); }
     } cursorBack;
 
-    QStringList names;
-    Table1->First();
-    while (!Table1->Eof()) {
-        names.append(Table1->FieldByName(QStringLiteral("Name")).AsString());
-        Table1->Next();
-    }
-    names = CompoundList::SortedNames(names);
+    // The names alone, read and sorted once for a filling: the filling that
+    // the restored language runs inside this one (below) takes them too.
+    const QStringList names =
+        m_namesInBuild ? *m_namesInBuild : CompoundList::SortedNames(Table1->FieldTexts(QStringLiteral("Name")));
     for (int i = 1; i < names.size(); ++i) {
         if (names.at(i) != names.at(i - 1))
             continue;
@@ -776,7 +776,7 @@ void TFormJustOne::BuildItems()
         bool autoKoeff = AutoKoeff->isChecked();
         if (!m_unsaved)
             ReadConfigLines(*TConf, eq, autoKoeff);
-        m_compounds->Fill(NewCompoundEntry(Language), names);
+        m_compounds->FillSorted(NewCompoundEntry(Language), names);
         const QStringList items = m_compounds->stringList();
         for (int i = 1; i <= LineCount; ++i) {
             SetText(CoeffEdits[size_t(i)], eq[i].Koeff);
@@ -792,6 +792,8 @@ void TFormJustOne::BuildItems()
         if (n != 0 && n != Language) {
             Language = n;
             restoreLanguage = true;
+            const QStringList *outer = std::exchange(m_namesInBuild, &names);
+            const auto back = qScopeGuard([this, outer] { m_namesInBuild = outer; });
             SetLanguageAll();
         }
     }
