@@ -9,6 +9,7 @@
 #include "calculator/formbalance.h"
 #include "calculator/formsolution.h"
 #include "calculator/masses.h"
+#include "calculator/slotedge.h"
 #include "calculator/standarderror.h"
 #include "calculator/subheaders.h"
 #include "calculator/typinglimit.h"
@@ -250,8 +251,8 @@ void TFormJustOne::CreateControls()
     N6 = PopupMenu1->addAction(QString());
     N6->setObjectName(QStringLiteral("N6"));
     connect(PopupMenu1, &QMenu::aboutToShow, this, &TFormJustOne::PopupMenu1Popup);
-    connect(N5, &QAction::triggered, this, &TFormJustOne::N5Click);
-    connect(N6, &QAction::triggered, this, &TFormJustOne::N6Click);
+    connect(N5, &QAction::triggered, this, EdgeSlot(this, [this] { N5Click(); }));
+    connect(N6, &QAction::triggered, this, EdgeSlot(this, [this] { N6Click(); }));
 
     for (int i = 1; i <= LineCount; ++i) {
         const bool left = i <= ReactantLineCount;
@@ -264,7 +265,7 @@ void TFormJustOne::CreateControls()
         k->setProperty("helpContext", HelpMainWindow);
         k->setContextMenuPolicy(Qt::CustomContextMenu);
         SetBackgroundColor(k, clWhite);
-        connect(k, &QLineEdit::textChanged, this, [this, k] { K_All_Change(k); });
+        connect(k, &QLineEdit::textChanged, this, EdgeSlot(this, [this, k] { K_All_Change(k); }));
         connect(k, &QWidget::customContextMenuRequested, this,
                 [this, k](const QPoint &pos) { ShowCoeffPopup(k, k->mapToGlobal(pos)); });
 
@@ -275,16 +276,16 @@ void TFormJustOne::CreateControls()
         cb->setItemHeight(19);
         cb->setGeometry(left ? 79 : 397, top, 156, LineHeight);
         cb->setProperty("helpContext", HelpMainWindow);
-        connect(cb, &TCustomKeyCombo::changed, this, [this, cb] { CB_All_Change(cb); });
+        connect(cb, &TCustomKeyCombo::changed, this, EdgeSlot(this, [this, cb] { CB_All_Change(cb); }));
         connect(cb, &TCustomKeyCombo::keyDown, this,
-                [this, cb](int key, Qt::KeyboardModifiers) { MendKeyComboBoxKeyDown(cb, key); });
+                [this, cb](int key, Qt::KeyboardModifiers) { AtSlotEdge(this, [&] { MendKeyComboBoxKeyDown(cb, key); }); });
 
         auto *e = new QLineEdit(c);
         e->setObjectName(QStringLiteral("E%1").arg(i));
         e->setGeometry(left ? 238 : 556, top, EditWidth, LineHeight);
         e->setProperty("helpContext", HelpMainWindow);
         SetBackgroundColor(e, clWindow);
-        connect(e, &QLineEdit::textChanged, this, [this, e] { E_All_Change(e); });
+        connect(e, &QLineEdit::textChanged, this, EdgeSlot(this, [this, e] { E_All_Change(e); }));
     }
     // Tab order along the lines.
     QWidget *prev = nullptr;
@@ -305,16 +306,16 @@ void TFormJustOne::CreateControls()
     }
     AutoKoeff = new QCheckBox(c);
     AutoKoeff->setObjectName(QStringLiteral("AutoKoeff"));
-    connect(AutoKoeff, &QCheckBox::toggled, this, &TFormJustOne::AutoKoeffClick);
+    connect(AutoKoeff, &QCheckBox::toggled, this, EdgeSlot(this, [this] { AutoKoeffClick(); }));
 
     LabelSingle = new TClickLabel(c);
     LabelSingle->setObjectName(QStringLiteral("LabelSingle"));
     LabelSingle->move(400, m_verdictTop);
-    connect(LabelSingle, &TClickLabel::clicked, this, &TFormJustOne::LabelSingleClick);
+    connect(LabelSingle, &TClickLabel::clicked, this, EdgeSlot(this, [this] { LabelSingleClick(); }));
     LabelBalance = new TClickLabel(c);
     LabelBalance->setObjectName(QStringLiteral("LabelBalance"));
     LabelBalance->move(8, m_verdictTop);
-    connect(LabelBalance, &TClickLabel::clicked, this, &TFormJustOne::LabelBalanceClick);
+    connect(LabelBalance, &TClickLabel::clicked, this, EdgeSlot(this, [this] { LabelBalanceClick(); }));
 
     for (int i = 1; i <= LineCount; ++i) {
         CompoundBoxes[size_t(i)] = qobject_cast<TMendKeyComboBox *>(FindComp(QStringLiteral("MendKeyComboBox%1").arg(i)));
@@ -373,7 +374,7 @@ void TFormJustOne::CreateMenus()
     };
     for (const auto &[name, handler] : handlers)
         if (QAction *a = MenuItem(QLatin1String(name)))
-            connect(a, &QAction::triggered, this, handler);
+            connect(a, &QAction::triggered, this, EdgeSlot(this, [this, handler] { (this->*handler)(); }));
 }
 
 void TFormJustOne::UpdateMenuAvailability()
