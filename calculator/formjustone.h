@@ -162,6 +162,8 @@ private:
     // Calculate with the lines' compounds already looked up.
     void Recalculate(int keepLine, const LineCompounds &lines);
     void SetLastLineColor();
+    // Layout and placement (formjustonelayout.cpp).
+    void SizeToScreen();
     void SetOuterBounds(QRect bounds);
     void ApplyPendingBounds();
     int TitlesWidth() const;
