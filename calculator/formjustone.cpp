@@ -5,6 +5,7 @@
 #include "calculator/captions.h"
 #include "calculator/clicklabel.h"
 #include "calculator/configstore.h"
+#include "calculator/equationmodel.h"
 #include "calculator/fontpicker.h"
 #include "calculator/formbalance.h"
 #include "calculator/formjustonelayout.h"
@@ -367,6 +368,8 @@ void TFormJustOne::FormCreate()
     Table1 = new Table(this);
     Table1->setTableName(OurDBName);
     Table1->setReadOnly(true);
+    m_model = new EquationModel({*Table1, *TM}, this);
+    connect(m_model, &EquationModel::changed, this, &TFormJustOne::Paint);
     OpenTableOrHalt(*TConf);
     OpenTableOrHalt(*TM);
     OpenTableOrHalt(*Table1);
@@ -376,11 +379,7 @@ void TFormJustOne::FormCreate()
         PrintForm->QuickReport.PreviewHook = [this] { MyPreview(); };
 
     QString mask;
-    const bool hasMask = ReadLockMask(*TConf, mask);
-    for (int i = 1; i <= LineCount; ++i) {
-        const bool locked = hasMask && i <= mask.size() && mask.at(i - 1) == QLatin1Char('+');
-        SetBackgroundColor(CoeffEdits[size_t(i)], locked ? clAqua : clWhite);
-    }
+    m_model->RestoreLocks(ReadLockMask(*TConf, mask) ? mask : QString());
 
     Recaption();
     SizeToScreen();
@@ -402,40 +401,37 @@ QStringList TFormJustOne::CompoundItems() const
 
 Equation TFormJustOne::ReadEquation() const
 {
-    Equation eq;
-    for (int i = 1; i <= LineCount; ++i) {
-        eq[i].Koeff = CoeffEdits[size_t(i)]->text();
-        eq[i].Compound = CompoundBoxes[size_t(i)]->currentText();
-        eq[i].Mass = MassEdits[size_t(i)]->text();
-        eq[i].Locked = IsLocked(i);
-    }
-    eq.LastLine = LastLine;
-    return eq;
+    return m_model->Lines();
+}
+
+EquationModel &TFormJustOne::Model() const
+{
+    return *m_model;
 }
 
 bool TFormJustOne::IsLocked(int line) const
 {
-    return IsLineNumber(line) && BackgroundColor(CoeffEdits[size_t(line)]) == clAqua;
+    return m_model->Locked(line);
 }
 
 bool TFormJustOne::IsFixed(int line)
 {
-    return vx::IsFixed(*Table1, ReadEquation(), line);
+    return m_model->IsFixed(line);
 }
 
 void TFormJustOne::GetNumFixed()
 {
-    vx::GetNumFixed(*Table1, ReadEquation());
+    m_model->GetNumFixed();
 }
 
 bool TFormJustOne::EmptyLine(long line)
 {
-    return vx::EmptyLine(*Table1, ReadEquation(), line);
+    return m_model->EmptyLine(line);
 }
 
 bool TFormJustOne::FullLine(long line)
 {
-    return vx::FullLine({*Table1, *TM}, ReadEquation(), line);
+    return m_model->FullLine(line);
 }
 
 int TFormJustOne::GetLineNumber(QObject *sender) const
@@ -449,38 +445,41 @@ int TFormJustOne::GetLineNumber(QObject *sender) const
 
 // ---- automatic coefficients ------------------------------------------------
 
-void TFormJustOne::WriteCoefficients(const Equation &eq)
+void TFormJustOne::Paint(EquationModel::Changes what, int keepLine)
 {
-    for (int i = 1; i <= LineCount; ++i)
-        SetText(CoeffEdits[size_t(i)], eq[i].Koeff);
+    const Equation &eq = m_model->Lines();
+    {
+        BusyScope busy(*this);
+        for (int i = 1; i <= LineCount; ++i) {
+            if (what & EquationModel::Coefficients)
+                SetText(CoeffEdits[size_t(i)], eq[i].Koeff);
+            if ((what & EquationModel::Masses) && i != keepLine)
+                SetText(MassEdits[size_t(i)], eq[i].Mass);
+            if (what & EquationModel::Compounds)
+                CompoundBoxes[size_t(i)]->setCurrentIndex(IndexFromName(m_compounds->stringList(), eq[i].Compound));
+            if (what & EquationModel::Locks)
+                SetBackgroundColor(CoeffEdits[size_t(i)], eq[i].Locked ? clAqua : clWhite);
+            if (what & EquationModel::GivenLine)
+                SetBackgroundColor(MassEdits[size_t(i)], i == eq.LastLine ? clYellow : clWindow);
+        }
+    }
+    if (what & EquationModel::Verdicts) {
+        SetLabelSingle();
+        SetLabelBalance();
+    }
 }
 
 void TFormJustOne::GetSolution()
 {
-    if (SolutionFound)
-        return;
-    // One read of the tables for the solve and the masses: each line's
-    // compound is looked up once.
-    ReadTransaction read{Table1, TM};
-    bool built = false;
-    LineCompounds lines;
-    {
-        BusyScope busy(*this);
-        Equation eq = ReadEquation();
-        lines = LookUpLines({*Table1, *TM}, eq);
-        built = SolveCoefficients(lines, eq);
-        if (built)
-            WriteCoefficients(eq);
-    }
-    SetLabelSingle();
-    // The solve changes coefficients only: the compounds are the same.
-    if (built)
-        Recalculate(0, lines);
+    BusyScope busy(*this);
+    m_model->GetSolution();
 }
 
 void TFormJustOne::SetLabelSingle()
 {
-    const VerdictText v = SolutionVerdict(AutoKoeff->isChecked(), SolutionFound, SolutionUnique, Language);
+    const SolutionState state = m_model->Solution();
+    const VerdictText v = SolutionVerdict(state != SolutionState::Off, state != SolutionState::None,
+                                          state == SolutionState::Unique, Language);
     LabelSingle->setText(v.Text);
     if (v.SetsColor)
         SetTextColor(LabelSingle, v.Color);
@@ -488,19 +487,27 @@ void TFormJustOne::SetLabelSingle()
     LabelSingle->move(Bevel2->x() + Bevel2->width() - LabelSingle->width() - 8, m_verdictTop);
 }
 
+void TFormJustOne::SetLabelBalance()
+{
+    const BalanceOutcome &b = m_model->BalanceLists();
+    if (FormBalance)
+        FormBalance->SetLists(b.Failing, b.Holding);
+    const BalanceState state = m_model->BalanceVerdict();
+    const VerdictText v = BalanceVerdict(state != BalanceState::Incomplete, state != BalanceState::Empty, Language);
+    SetTextColor(LabelBalance, v.Color);
+    LabelBalance->setText(v.Text);
+    LabelBalance->adjustSize();
+}
+
 void TFormJustOne::AutoKoeffClick()
 {
-    // A solution found before the box was switched may no longer fit the
-    // lines: always solve anew.
-    SolutionFound = false;
-    if (AutoKoeff->isChecked())
-        GetSolution();
-    SetLabelSingle();
+    BusyScope busy(*this);
+    m_model->SetAutoKoeff(AutoKoeff->isChecked());
 }
 
 void TFormJustOne::LabelSingleClick()
 {
-    if (LabelSingle->text() != NoSolutionText(1) && LabelSingle->text() != NoSolutionText(2))
+    if (m_model->Solution() != SolutionState::None)
         return;
     GetNumFixed();
     if (FormSolution)
@@ -509,40 +516,15 @@ void TFormJustOne::LabelSingleClick()
 
 // ---- masses and balance ---------------------------------------------------
 
-void TFormJustOne::WriteMasses(const Equation &eq, int keepLine)
-{
-    for (int i = 1; i <= LineCount; ++i)
-        if (i != keepLine)
-            SetText(MassEdits[size_t(i)], eq[i].Mass);
-}
-
 void TFormJustOne::Calculate(int keepLine)
 {
-    ReadTransaction read{Table1, TM};
-    Recalculate(keepLine, LookUpLines({*Table1, *TM}, ReadEquation()));
-}
-
-void TFormJustOne::Recalculate(int keepLine, const LineCompounds &lines)
-{
     BusyScope busy(*this);
-    Equation eq = ReadEquation();
-    CalculateMasses(lines, eq, keepLine);
-    WriteMasses(eq, keepLine);
-    const BalanceOutcome b = Balance(lines, eq);
-    if (FormBalance)
-        FormBalance->SetLists(b.Failing, b.Holding);
-    bool anyLine = false;
-    for (int i = 1; i <= LineCount && !anyLine; ++i)
-        anyLine = !vx::EmptyLine(lines, eq, i);
-    const VerdictText v = BalanceVerdict(b.Complete, anyLine, Language);
-    SetTextColor(LabelBalance, v.Color);
-    LabelBalance->setText(v.Text);
-    LabelBalance->adjustSize();
+    m_model->Calculate(keepLine);
 }
 
 void TFormJustOne::LabelBalanceClick()
 {
-    if (!IsIncompleteBalanceText(LabelBalance->text()) || !FormBalance)
+    if (m_model->BalanceVerdict() != BalanceState::Incomplete || !FormBalance)
         return;
     FormBalance->Label3->setVisible(!FormBalance->Label4->text().isEmpty());
     FormBalance->exec();
@@ -552,12 +534,8 @@ void TFormJustOne::LabelBalanceClick()
 
 void TFormJustOne::ReSolveOrRecompute()
 {
-    if (AutoKoeff->isChecked()) {
-        SolutionFound = false;
-        GetSolution();
-    } else {
-        Calculate();
-    }
+    BusyScope busy(*this);
+    m_model->ReSolveOrRecompute();
 }
 
 void TFormJustOne::CB_All_Change(QObject *sender)
@@ -575,8 +553,8 @@ void TFormJustOne::CBChange(TMendKeyComboBox *combo)
         if (NewCompoundStep(combo))
             QCoreApplication::processEvents();
     }
-    SolutionFound = false;
-    ReSolveOrRecompute();
+    BusyScope busy(*this);
+    m_model->ChooseCompound(GetLineNumber(combo), combo->currentText());
 }
 
 bool TFormJustOne::NewCompoundStep(TMendKeyComboBox *combo)
@@ -589,12 +567,14 @@ bool TFormJustOne::NewCompoundStep(TMendKeyComboBox *combo)
     if (!found) {
         BusyScope busy(*this);
         combo->setCurrentIndex(0);
+        m_model->SetCompound(GetLineNumber(combo), combo->currentText());
         return confirmed;
     }
     {
         BusyScope busy(*this);
         m_compounds->Append(Table1->FieldByName(QStringLiteral("Name")).AsString());
         combo->setCurrentIndex(m_compounds->rowCount() - 1);
+        m_model->SetCompound(GetLineNumber(combo), combo->currentText());
     }
     SaveConf();
     BuildItems();
@@ -609,53 +589,44 @@ void TFormJustOne::MendKeyComboBoxKeyDown(QObject *sender, int key)
     if (!cb || cb->currentText() != NewCompoundEntry(Language))
         return;
     NewCompoundStep(cb);
-    SolutionFound = false;
-    ReSolveOrRecompute();
+    BusyScope busy(*this);
+    m_model->ChooseCompound(GetLineNumber(cb), cb->currentText());
 }
 
 void TFormJustOne::K_All_Change(QObject *sender)
 {
-    if (Busy)
+    if (Busy || !m_model)
         return;
-    if (auto *e = qobject_cast<QLineEdit *>(sender))
-        SetBackgroundColor(e, clAqua);
-    ReSolveOrRecompute();
+    // Typing into a coefficient locks it, whatever the new text is.
+    if (auto *e = qobject_cast<QLineEdit *>(sender)) {
+        const QString text = e->text();
+        BusyScope busy(*this);
+        m_model->TypeCoefficient(GetLineNumber(sender), text);
+    }
 }
 
 void TFormJustOne::E_All_Change(QObject *sender)
 {
-    if (Busy)
+    if (Busy || !m_model)
         return;
     const int line = GetLineNumber(sender);
     auto *edit = qobject_cast<QLineEdit *>(sender);
-    if (line != 0 && EmptyLine(line) && edit && !edit->text().isEmpty()) {
+    if (line == 0 || !edit)
+        return;
+    const QString text = edit->text();
+    bool taken = false;
+    {
+        BusyScope busy(*this);
+        taken = m_model->TypeMass(line, text);
+    }
+    if (!taken) {
         MessageDlg(Language == 2
                        ? QStringLiteral("You must type compound name and/or equation coefficient before typing mass value")
                        : QStringLiteral("Нельзя задавать массу, если не заданы соединение и/или коэффициент уравнения "
                                         "при соединени"),
                    mtError, mbOK, HelpMainWindow, this);
         edit->setText(QString()); // runs this handler again with the empty text
-        return;
     }
-    Line_Change(sender);
-    Calculate(line);
-}
-
-void TFormJustOne::SetLastLineColor()
-{
-    for (int i = 1; i <= LineCount; ++i)
-        SetBackgroundColor(MassEdits[size_t(i)], i == LastLine ? clYellow : clWindow);
-}
-
-void TFormJustOne::Line_Change(QObject *sender)
-{
-    const int line = GetLineNumber(sender);
-    if (line == 0 || !FullLine(line))
-        return;
-    if (IsLineNumber(LastLine))
-        SetBackgroundColor(MassEdits[size_t(LastLine)], clWindow);
-    LastLine = line;
-    SetBackgroundColor(MassEdits[size_t(line)], clYellow);
 }
 
 void TFormJustOne::ShowCoeffPopup(QLineEdit *edit, const QPoint &globalPos)
@@ -666,7 +637,7 @@ void TFormJustOne::ShowCoeffPopup(QLineEdit *edit, const QPoint &globalPos)
 
 void TFormJustOne::PopupMenu1Popup()
 {
-    const bool locked = PopupComponent && BackgroundColor(PopupComponent) == clAqua;
+    const bool locked = PopupComponent && m_model->Locked(GetLineNumber(PopupComponent));
     N5->setEnabled(!locked);
     N6->setEnabled(locked);
 }
@@ -675,16 +646,16 @@ void TFormJustOne::N5Click()
 {
     if (!PopupComponent)
         return;
-    SetBackgroundColor(PopupComponent, clAqua);
-    ReSolveOrRecompute();
+    BusyScope busy(*this);
+    m_model->SetLocked(GetLineNumber(PopupComponent), true);
 }
 
 void TFormJustOne::N6Click()
 {
     if (!PopupComponent)
         return;
-    SetBackgroundColor(PopupComponent, clWhite);
-    ReSolveOrRecompute();
+    BusyScope busy(*this);
+    m_model->SetLocked(GetLineNumber(PopupComponent), false);
 }
 
 // ---- saved state ----------------------------------------------------------
@@ -720,15 +691,12 @@ void TFormJustOne::BuildItems()
         if (!m_unsaved)
             ReadConfigLines(*TConf, eq, autoKoeff);
         m_compounds->FillSorted(NewCompoundEntry(Language), names);
+        // A name no longer in the lists leaves its line blank.
         const QStringList items = m_compounds->stringList();
-        for (int i = 1; i <= LineCount; ++i) {
-            SetText(CoeffEdits[size_t(i)], eq[i].Koeff);
-            CompoundBoxes[size_t(i)]->setCurrentIndex(IndexFromName(items, eq[i].Compound));
-            SetText(MassEdits[size_t(i)], eq[i].Mass);
-        }
-        LastLine = eq.LastLine;
+        for (int i = 1; i <= LineCount; ++i)
+            eq[i].Compound = items.value(IndexFromName(items, eq[i].Compound));
+        m_model->Restore(eq);
         AutoKoeff->setChecked(autoKoeff);
-        SetLastLineColor();
         if (!m_unsaved)
             ApplyPlacement();
         const int n = m_unsaved ? 0 : ReadLanguage(*TConf);
@@ -930,17 +898,7 @@ void TFormJustOne::N4Click()
     const MenuQuestion q = ClearAllQuestion(Language);
     if (MessageDlg(q.text, q.kind, q.buttons, q.helpContext, this) != mrOk)
         return;
-    {
-        BusyScope busy(*this);
-        for (int i = 1; i <= LineCount; ++i) {
-            CoeffEdits[size_t(i)]->clear();
-            SetBackgroundColor(CoeffEdits[size_t(i)], clWhite);
-            CompoundBoxes[size_t(i)]->setCurrentIndex(0);
-            MassEdits[size_t(i)]->clear();
-        }
-    }
-    LabelBalance->clear();
-    LabelSingle->clear();
+    m_model->Clear();
 }
 
 void TFormJustOne::Exit1Click()

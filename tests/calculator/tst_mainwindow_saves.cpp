@@ -141,7 +141,7 @@ private Q_SLOTS:
             QCOMPARE(h->koeff(9), QString("2"));
             QCOMPARE(h->mass(1), QString("4"));
             QCOMPARE(h->mass(9), QString("36.00000"));
-            QCOMPARE(h->window->LastLine, 1);
+            QCOMPARE(h->window->Model().LastLine(), 1);
             QVERIFY(h->window->AutoKoeff->isChecked());
             QCOMPARE(savedLines()[9].Compound, before[9].Compound);
             QCOMPARE(QApplication::overrideCursor(), nullptr);
