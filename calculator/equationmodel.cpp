@@ -1,18 +1,17 @@
 #include "calculator/equationmodel.h"
 
 #include "calculator/autocoeff.h"
-#include "engine/gauss.h"
 #include "platform/table.h"
 
 namespace vx {
 
 namespace {
 
-SolutionState SolverVerdict()
+SolutionState Verdict(const SolveOutcome &solve)
 {
-    if (!SolutionFound)
+    if (!solve.SolutionFound)
         return SolutionState::None;
-    return SolutionUnique ? SolutionState::Unique : SolutionState::Several;
+    return solve.SolutionUnique ? SolutionState::Unique : SolutionState::Several;
 }
 
 } // namespace
@@ -124,12 +123,12 @@ void EquationModel::GetSolution()
     ReadTransaction read{&m_tables.Compounds, &m_tables.Elements};
     const LineCompounds lines = LookUpLines(m_tables, m_eq);
     Equation eq = m_eq;
-    const bool built = SolveCoefficients(lines, eq);
-    if (built)
+    m_solve = SolveCoefficients(lines, eq);
+    if (m_solve.Built)
         m_eq = eq;
-    m_solution = SolverVerdict();
+    m_solution = Verdict(m_solve);
     // The solve changes coefficients only: the compounds are the same.
-    if (built)
+    if (m_solve.Built)
         Recalculate(0, lines, Coefficients | Verdicts);
     else
         Q_EMIT changed(Verdicts, 0);

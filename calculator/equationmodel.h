@@ -51,6 +51,8 @@ public:
     bool AutoKoeff() const { return m_autoKoeff; }
     SolutionState Solution() const { return m_solution; }
     BalanceState BalanceVerdict() const { return m_balance; }
+    // The last solve, for the no-solution window.
+    const SolveOutcome &LastSolve() const { return m_solve; }
     // The elements whose balance fails and holds, for the balance window.
     const BalanceOutcome &BalanceLists() const { return m_balanceLists; }
 
@@ -105,6 +107,7 @@ private:
     Equation m_eq;
     bool m_autoKoeff = false;
     SolutionState m_solution = SolutionState::Off;
+    SolveOutcome m_solve;
     BalanceState m_balance = BalanceState::Empty;
     BalanceOutcome m_balanceLists;
 };

@@ -507,11 +507,13 @@ void TFormJustOne::AutoKoeffClick()
 
 void TFormJustOne::LabelSingleClick()
 {
-    if (m_model->Solution() != SolutionState::None)
+    if (m_model->Solution() != SolutionState::None || !FormSolution)
         return;
-    GetNumFixed();
-    if (FormSolution)
-        FormSolution->exec();
+    // The reasons of the last solve, with the fixed lines counted now.
+    SolveOutcome solve = m_model->LastSolve();
+    solve.NumFixed = m_model->GetNumFixed();
+    FormSolution->SetSolve(solve);
+    FormSolution->exec();
 }
 
 // ---- masses and balance ---------------------------------------------------
