@@ -4,13 +4,16 @@
 // compounds as a user would.
 
 #include "calculator/clicklabel.h"
+#include "calculator/configstore.h"
 #include "calculator/formbalance.h"
 #include "calculator/formjustone.h"
 #include "calculator/formsolution.h"
 #include "controls/compoundcombo.h"
+#include "engine/schema.h"
 #include "engine/settings.h"
 #include "engine/widgetcolors.h"
 #include "platform/messagebox.h"
+#include "platform/table.h"
 #include "reactioncatalog.h"
 
 #include <QApplication>
@@ -99,6 +102,14 @@ public:
         choose(2, "O2");
         choose(9, "H2O");
     }
+    // The same with automatic coefficients on and 4 g of hydrogen given.
+    void chooseWaterWithMass()
+    {
+        setAuto(true);
+        chooseWater();
+        type(E(1), "4");
+        QCOMPARE(mass(9), QString("36.00000"));
+    }
     // The user replaces the text of an edit by typing.
     static void type(QLineEdit *edit, const QString &text)
     {
@@ -131,6 +142,28 @@ public:
         window->PopupMenu1->hide();
         if (a->isEnabled())
             a->trigger();
+    }
+
+    // The error boxes among the boxes seen so far.
+    QList<MessageRequest> errorBoxes() const
+    {
+        QList<MessageRequest> errors;
+        for (const MessageRequest &r : boxes)
+            if (r.kind == mtError)
+                errors << r;
+        return errors;
+    }
+    // The lines as CONFIG.DB holds them now.
+    Equation savedLines() const
+    {
+        Table t;
+        t.setDatabaseName(fixture->path());
+        t.setTableName(ConfigDBName);
+        t.Open();
+        Equation eq;
+        bool autoKoeff = false;
+        ReadConfigLines(t, eq, autoKoeff);
+        return eq;
     }
 
     std::unique_ptr<Fixture> fixture;

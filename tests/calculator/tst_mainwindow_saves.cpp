@@ -51,27 +51,6 @@ class TestMainWindowSaves : public QObject {
     Q_OBJECT
     std::unique_ptr<MainWindowHarness> h;
 
-    // The lines as CONFIG.DB holds them now.
-    Equation savedLines() const
-    {
-        Table t;
-        t.setDatabaseName(h->fixture->path());
-        t.setTableName(ConfigDBName);
-        t.Open();
-        Equation eq;
-        bool autoKoeff = false;
-        ReadConfigLines(t, eq, autoKoeff);
-        return eq;
-    }
-    QList<MessageRequest> errorBoxes() const
-    {
-        QList<MessageRequest> errors;
-        for (const MessageRequest &r : h->boxes)
-            if (r.kind == mtError)
-                errors << r;
-        return errors;
-    }
-
 private Q_SLOTS:
     void init()
     {
@@ -80,10 +59,7 @@ private Q_SLOTS:
         Language = 1;
         ResetSaveStatus();
         h->open();
-        h->setAuto(true);
-        h->chooseWater();
-        h->type(h->E(1), "4");
-        QCOMPARE(h->mass(9), QString("36.00000"));
+        h->chooseWaterWithMass();
         h->boxes.clear();
     }
     void cleanup()
@@ -107,7 +83,7 @@ private Q_SLOTS:
     void failedSaveBeforeRereadKeepsTheLines()
     {
         QFETCH(QString, action);
-        const Equation before = savedLines();
+        const Equation before = h->savedLines();
         {
             WriteLock lock(h->fixture->file(ConfigDBName));
             if (action == "language") {
@@ -130,7 +106,7 @@ private Q_SLOTS:
                 h->choose(3, "Новое соединение");
                 QCOMPARE(h->CB(3)->currentText(), QString("AaNew"));
             }
-            const QList<MessageRequest> errors = errorBoxes();
+            const QList<MessageRequest> errors = h->errorBoxes();
             QCOMPARE(errors.size(), 1);
             QVERIFY2(errors[0].text.contains("locked"), qPrintable(errors[0].text));
             QVERIFY(errors[0].text.contains(ConfigDBName));
@@ -143,15 +119,15 @@ private Q_SLOTS:
             QCOMPARE(h->mass(9), QString("36.00000"));
             QCOMPARE(h->window->Model().LastLine(), 1);
             QVERIFY(h->window->AutoKoeff->isChecked());
-            QCOMPARE(savedLines()[9].Compound, before[9].Compound);
+            QCOMPARE(h->savedLines()[9].Compound, before[9].Compound);
             QCOMPARE(QApplication::overrideCursor(), nullptr);
             QVERIFY(!h->window->Busy);
         }
         // Once the table can be written again, the next save keeps all.
         h->boxes.clear();
         h->closeMain();
-        QVERIFY(errorBoxes().isEmpty());
-        const Equation after = savedLines();
+        QVERIFY(h->errorBoxes().isEmpty());
+        const Equation after = h->savedLines();
         QCOMPARE(after[9].Compound, QString("H2O"));
         QCOMPARE(after[1].Mass, QString("4"));
         QCOMPARE(after[9].Koeff, QString("2"));
@@ -160,17 +136,17 @@ private Q_SLOTS:
     // The save at the end of the main window's run.
     void failedSaveAtTheEndIsShown()
     {
-        const Equation before = savedLines();
+        const Equation before = h->savedLines();
         {
             WriteLock lock(h->fixture->file(ConfigDBName));
             h->closeMain();
         }
-        const QList<MessageRequest> errors = errorBoxes();
+        const QList<MessageRequest> errors = h->errorBoxes();
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors[0].text.contains("locked"), qPrintable(errors[0].text));
         QVERIFY(SaveFailedThisRun());
         // Nothing of the failed save was written: one transaction.
-        QCOMPARE(savedLines()[9].Compound, before[9].Compound);
+        QCOMPARE(h->savedLines()[9].Compound, before[9].Compound);
         QVERIFY(before[9].Compound != "H2O");
     }
 
@@ -179,9 +155,9 @@ private Q_SLOTS:
     {
         h->window->MenuItem("NEnglish")->trigger();
         h->closeMain();
-        QVERIFY(errorBoxes().isEmpty());
+        QVERIFY(h->errorBoxes().isEmpty());
         QVERIFY(!SaveFailedThisRun());
-        QCOMPARE(savedLines()[9].Compound, QString("H2O"));
+        QCOMPARE(h->savedLines()[9].Compound, QString("H2O"));
     }
 };
 

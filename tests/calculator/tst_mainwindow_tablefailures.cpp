@@ -48,14 +48,6 @@ class TestMainWindowTableFailures : public QObject {
     Q_OBJECT
     std::unique_ptr<MainWindowHarness> h;
 
-    QList<MessageRequest> errorBoxes() const
-    {
-        QList<MessageRequest> errors;
-        for (const MessageRequest &r : h->boxes)
-            if (r.kind == mtError)
-                errors << r;
-        return errors;
-    }
     // The window is not left busy, and the equation still balances.
     void verifyUsable()
     {
@@ -63,7 +55,7 @@ class TestMainWindowTableFailures : public QObject {
         QVERIFY(!h->window->Busy);
         h->boxes.clear();
         h->choose(4, "H2O2");
-        QVERIFY(errorBoxes().isEmpty());
+        QVERIFY(h->errorBoxes().isEmpty());
         QCOMPARE(h->CB(4)->currentText(), QString("H2O2"));
         QCOMPARE(h->window->LabelSingle->text(), QString("Решение НЕ единственно"));
     }
@@ -76,10 +68,7 @@ private Q_SLOTS:
         Language = 1;
         ResetSaveStatus();
         h->open();
-        h->setAuto(true);
-        h->chooseWater();
-        h->type(h->E(1), "4");
-        QCOMPARE(h->mass(9), QString("36.00000"));
+        h->chooseWaterWithMass();
         h->boxes.clear();
     }
     void cleanup()
@@ -110,7 +99,7 @@ private Q_SLOTS:
                 h->window->UpdateMenuAvailability();
                 h->window->MenuItem("N1")->trigger();
             }
-            const QList<MessageRequest> errors = errorBoxes();
+            const QList<MessageRequest> errors = h->errorBoxes();
             QCOMPARE(errors.size(), 1);
             QVERIFY2(errors[0].text.contains(OurDBName), qPrintable(errors[0].text));
             // Nothing half done: the lists, the solved coefficients and the
@@ -144,7 +133,7 @@ private Q_SLOTS:
             h->window->MenuItem("NEnglish")->trigger();
         else
             h->closeMain();
-        const QList<MessageRequest> errors = errorBoxes();
+        const QList<MessageRequest> errors = h->errorBoxes();
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors[0].text.contains(ConfigDBName), qPrintable(errors[0].text));
         QVERIFY(SaveFailedThisRun());
