@@ -42,10 +42,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScopeGuard>
 #include <QTimer>
-
-#include <utility>
 
 namespace vx {
 
@@ -107,7 +104,10 @@ void SetText(QLineEdit *edit, const QString &text)
 
 } // namespace
 
-void SetLanguageAll()
+namespace {
+
+// Every long-lived window but the main one takes the current language.
+void SetOtherWindowsLanguage()
 {
     if (FormBalance)
         FormBalance->SetLanguage();
@@ -115,6 +115,13 @@ void SetLanguageAll()
         FormSolution->SetLanguage();
     for (const auto &f : LanguageWindows())
         f();
+}
+
+} // namespace
+
+void SetLanguageAll()
+{
+    SetOtherWindowsLanguage();
     if (FormJustOne)
         FormJustOne->SetLanguage();
 }
@@ -237,12 +244,15 @@ void TFormJustOne::CreateControls()
         e->setProperty("helpContext", HelpMainWindow);
         SetBackgroundColor(e, clWindow);
         connect(e, &QLineEdit::textChanged, this, EdgeSlot(this, [this, e] { E_All_Change(e); }));
+        CoeffEdits[size_t(i)] = k;
+        CompoundBoxes[size_t(i)] = cb;
+        MassEdits[size_t(i)] = e;
     }
     // Tab order along the lines.
     QWidget *prev = nullptr;
     for (int i = 1; i <= LineCount; ++i)
-        for (const char *p : {"K", "MendKeyComboBox", "E"}) {
-            QWidget *w = c->findChild<QWidget *>(QStringLiteral("%1%2").arg(QLatin1String(p)).arg(i));
+        for (QWidget *w : {static_cast<QWidget *>(CoeffEdits[size_t(i)]), static_cast<QWidget *>(CompoundBoxes[size_t(i)]),
+                           static_cast<QWidget *>(MassEdits[size_t(i)])}) {
             if (prev)
                 setTabOrder(prev, w);
             prev = w;
@@ -267,12 +277,6 @@ void TFormJustOne::CreateControls()
     LabelBalance->setObjectName(QStringLiteral("LabelBalance"));
     LabelBalance->move(8, m_verdictTop);
     connect(LabelBalance, &TClickLabel::clicked, this, EdgeSlot(this, [this] { LabelBalanceClick(); }));
-
-    for (int i = 1; i <= LineCount; ++i) {
-        CompoundBoxes[size_t(i)] = qobject_cast<TMendKeyComboBox *>(FindComp(QStringLiteral("MendKeyComboBox%1").arg(i)));
-        CoeffEdits[size_t(i)] = qobject_cast<QLineEdit *>(FindComp(QStringLiteral("K%1").arg(i)));
-        MassEdits[size_t(i)] = qobject_cast<QLineEdit *>(FindComp(QStringLiteral("E%1").arg(i)));
-    }
 }
 
 void TFormJustOne::CreateMenus()
@@ -669,22 +673,24 @@ void TFormJustOne::BuildItems()
         ~CursorBack() { QApplication::restoreOverrideCursor(); }
     } cursorBack;
 
-    // The names alone, read and sorted once for a filling: the filling that
-    // the restored language runs inside this one (below) takes them too.
-    const QStringList names =
-        m_namesInBuild ? *m_namesInBuild : CompoundList::SortedNames(Table1->FieldTexts(QStringLiteral("Name")));
-    for (int i = 1; i < names.size(); ++i) {
-        if (names.at(i) != names.at(i - 1))
-            continue;
-        CursorPause pause;
-        MessageDlg((Language == 2 ? QStringLiteral("Database includes a number of compounds with one name:")
-                                  : QStringLiteral("В базе данных есть несколько соединений с одним названием:"))
-                       + QChar(13) + QLatin1Char('"') + names.at(i) + QStringLiteral("\"."),
-                   mtWarning, mbOK, HelpDatabase, this);
-    }
+    // The names alone, read and sorted once.
+    const QStringList names = CompoundList::SortedNames(Table1->FieldTexts(QStringLiteral("Name")));
+    // A saved language other than the present one is taken as the language
+    // items take it: every window speaks it, and the lists are filled once
+    // more with its new-compound entry.
+    bool languageRestored = false;
+    for (bool fill = true; fill;) {
+        fill = false;
+        for (int i = 1; i < names.size(); ++i) {
+            if (names.at(i) != names.at(i - 1))
+                continue;
+            CursorPause pause;
+            MessageDlg((Language == 2 ? QStringLiteral("Database includes a number of compounds with one name:")
+                                      : QStringLiteral("В базе данных есть несколько соединений с одним названием:"))
+                           + QChar(13) + QLatin1Char('"') + names.at(i) + QStringLiteral("\"."),
+                       mtWarning, mbOK, HelpDatabase, this);
+        }
 
-    bool restoreLanguage = false;
-    {
         BusyScope busy(*this);
         // What the window shows, or when the last save failed, what it
         // showed before the lists are filled again.
@@ -704,14 +710,14 @@ void TFormJustOne::BuildItems()
         const int n = m_unsaved ? 0 : ReadLanguage(*TConf);
         if (n != 0 && n != Language) {
             Language = n;
-            restoreLanguage = true;
-            const QStringList *outer = std::exchange(m_namesInBuild, &names);
-            const auto back = qScopeGuard([this, outer] { m_namesInBuild = outer; });
-            SetLanguageAll();
+            SetOtherWindowsLanguage();
+            Recaption();
+            languageRestored = fill = true;
         }
     }
-    if (!restoreLanguage)
-        Calculate();
+    if (languageRestored)
+        SetLabelSingle();
+    Calculate();
 }
 
 void TFormJustOne::SwitchLanguage(int language)

@@ -180,9 +180,6 @@ private:
     QList<QAction *> m_menuItems;
     // The last save failed: CONFIG.DB holds older lines than the window.
     bool m_unsaved = false;
-    // The sorted names of the filling of the lists that is running, if one
-    // is: a filling nested in it uses them again.
-    const QStringList *m_namesInBuild = nullptr;
     QRect m_pendingBounds;
     // The frame as it was when m_pendingBounds were last applied.
     QMargins m_pendingFrame;
