@@ -108,6 +108,49 @@ void EquationModel::RestoreLocks(const QString &mask)
     Q_EMIT changed(Locks, 0);
 }
 
+namespace {
+
+void FitCompounds(Equation &eq, const QStringList &items)
+{
+    for (int i = 1; i <= LineCount; ++i)
+        eq[i].Compound = items.value(IndexFromName(items, eq[i].Compound));
+}
+
+} // namespace
+
+bool EquationModel::Load(Table &conf, const QStringList &items)
+{
+    Equation eq = m_eq;
+    bool autoKoeff = false;
+    ReadConfigLines(conf, eq, autoKoeff);
+    FitCompounds(eq, items);
+    Restore(eq);
+    return autoKoeff;
+}
+
+void EquationModel::Refit(const QStringList &items)
+{
+    Equation eq = m_eq;
+    FitCompounds(eq, items);
+    Restore(eq);
+}
+
+void EquationModel::LoadLocks(Table &conf)
+{
+    QString mask;
+    RestoreLocks(ReadLockMask(conf, mask) ? mask : QString());
+}
+
+void EquationModel::Save(Table &conf, const WindowPlacement &placement, int language) const
+{
+    SavedWindowState s;
+    s.Lines = m_eq;
+    s.AutoKoeff = m_autoKoeff;
+    s.Placement = placement;
+    s.Language = language;
+    SaveConfig(conf, s);
+}
+
 void EquationModel::ReSolveOrRecompute()
 {
     if (m_autoKoeff)

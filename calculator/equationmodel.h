@@ -7,6 +7,7 @@
 // `changed` then says what the window has to show anew.  Reads OUR.DB and
 // MENDELEV.DB, creates no widget.
 
+#include "calculator/configstore.h"
 #include "calculator/equationlines.h"
 #include "calculator/masses.h"
 
@@ -79,6 +80,17 @@ public:
     void Restore(const Equation &eq);
     // The saved lock mask: "+" at position i locks line i.
     void RestoreLocks(const QString &mask);
+
+    // The saved state in CONFIG.DB.  Load restores the lines (locks kept),
+    // each compound as the lists `items` show it (blank when the name is not
+    // among them), and gives the saved switch of automatic coefficients for
+    // the window to apply; Refit does the same with the present lines.
+    bool Load(Table &conf, const QStringList &items);
+    void Refit(const QStringList &items);
+    // The lock mask of record 103; all free when it is missing.
+    void LoadLocks(Table &conf);
+    // The lines, the switch, and the window's placement and language.
+    void Save(Table &conf, const WindowPlacement &placement, int language) const;
 
     // What an edit ends with: solve anew while automatic coefficients are
     // on, else recompute the masses.

@@ -382,8 +382,7 @@ void TFormJustOne::FormCreate()
     if (PrintingAvailable && PrintForm)
         PrintForm->QuickReport.PreviewHook = [this] { MyPreview(); };
 
-    QString mask;
-    m_model->RestoreLocks(ReadLockMask(*TConf, mask) ? mask : QString());
+    m_model->LoadLocks(*TConf);
 
     Recaption();
     SizeToScreen();
@@ -692,18 +691,15 @@ void TFormJustOne::BuildItems()
         }
 
         BusyScope busy(*this);
-        // What the window shows, or when the last save failed, what it
-        // showed before the lists are filled again.
-        Equation eq = ReadEquation();
-        bool autoKoeff = AutoKoeff->isChecked();
-        if (!m_unsaved)
-            ReadConfigLines(*TConf, eq, autoKoeff);
         m_compounds->FillSorted(NewCompoundEntry(Language), names);
-        // A name no longer in the lists leaves its line blank.
+        // The saved lines, or when the last save failed, what the window
+        // showed; a name no longer in the lists leaves its line blank.
         const QStringList items = m_compounds->stringList();
-        for (int i = 1; i <= LineCount; ++i)
-            eq[i].Compound = items.value(IndexFromName(items, eq[i].Compound));
-        m_model->Restore(eq);
+        bool autoKoeff = m_model->AutoKoeff();
+        if (m_unsaved)
+            m_model->Refit(items);
+        else
+            autoKoeff = m_model->Load(*TConf, items);
         AutoKoeff->setChecked(autoKoeff);
         if (!m_unsaved)
             ApplyPlacement();
@@ -731,14 +727,11 @@ void TFormJustOne::SwitchLanguage(int language)
 
 bool TFormJustOne::SaveConf()
 {
-    SavedWindowState s;
-    s.Lines = ReadEquation();
-    s.AutoKoeff = AutoKoeff->isChecked();
-    s.Placement.Maximized = isMaximized();
-    s.Placement.Bounds = WindowOuterBounds(this);
-    s.Language = Language;
+    WindowPlacement placement;
+    placement.Maximized = isMaximized();
+    placement.Bounds = WindowOuterBounds(this);
     try {
-        SaveConfig(*TConf, s);
+        m_model->Save(*TConf, placement, Language);
     } catch (const DatabaseError &e) {
         m_unsaved = true;
         NoteSaveFailed();

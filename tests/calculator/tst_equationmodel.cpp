@@ -175,6 +175,29 @@ private Q_SLOTS:
         QCOMPARE(m.BalanceVerdict(), balance);
     }
 
+    // The saved state goes through CONFIG.DB and comes back; a name that is
+    // not in the lists comes back blank.
+    void savedAndLoaded()
+    {
+        EquationModel m({*our, *mend});
+        Run(m, {"auto", "c1:H2", "c2:O2", "c9:H2O", "m1:4", "k2:3", "c5:Gone", "lock12"});
+        auto conf = f->open("CONFIG.DB");
+        WindowPlacement placement;
+        placement.Bounds = QRect(10, 20, 700, 400);
+        m.Save(*conf, placement, 2);
+
+        EquationModel back({*our, *mend});
+        back.LoadLocks(*conf);
+        const QStringList items = {BlankCompoundEntry(), NewCompoundEntry(1), "H2", "H2O", "O2"};
+        QVERIFY(back.Load(*conf, items));
+        Equation expected = m.Lines();
+        expected[5].Compound = BlankCompoundEntry();
+        QCOMPARE(back.Lines(), expected);
+        QCOMPARE(LockMask(back.Lines()), LockMask(m.Lines()));
+        QCOMPARE(back.LastLine(), 1);
+        QCOMPARE(ReadLanguage(*conf), 2);
+    }
+
     // What the window is told to show anew.
     void changesReported()
     {
