@@ -13,6 +13,9 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 using namespace vx;
@@ -104,6 +107,45 @@ private Q_SLOTS:
             QVERIFY(t.FindKey({100}));
             QCOMPARE(t.FieldByName("Num").AsInteger(), 100);
         }
+        QDir::setCurrent(cwd);
+        DestroyLongLivedWindows();
+    }
+
+    // A table error while the windows are built (here the wizard cannot
+    // read its saved inputs) is shown once, and the run ends instead of
+    // leaving the splash up for ever.
+    void tableErrorWhileBuildingEnds()
+    {
+        const QString cwd = QDir::currentPath();
+        MainWindowHarness h;
+        AddReactionCatalog(*h.fixture);
+        {
+            auto t = h.fixture->open(ConfigDBName);
+            t->InsertRecord(101);
+        }
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "damage");
+            db.setDatabaseName(h.fixture->file(ConfigDBName));
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'"));
+            QVERIFY(q.next());
+            const QString table = q.value(0).toString();
+            q.finish();
+            QVERIFY2(q.exec(QString("ALTER TABLE \"%1\" DROP COLUMN Mass").arg(table)), qPrintable(q.lastError().text()));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("damage");
+        QDir::setCurrent(h.fixture->path());
+        InitCommon();
+        {
+            TTmpForm splash;
+            splash.show();
+            QTRY_VERIFY_WITH_TIMEOUT(!splash.isVisible(), 10000);
+            QCOMPARE(FormJustOne, nullptr);
+        }
+        QCOMPARE(h.errorBoxes().size(), 1);
+        QVERIFY2(h.errorBoxes()[0].text.contains("Mass"), qPrintable(h.errorBoxes()[0].text));
         QDir::setCurrent(cwd);
         DestroyLongLivedWindows();
     }
