@@ -531,7 +531,7 @@ void TFormJustOne::LabelBalanceClick()
 {
     if (m_model->BalanceVerdict() != BalanceState::Incomplete || !FormBalance)
         return;
-    FormBalance->Label3->setVisible(!FormBalance->Label4->text().isEmpty());
+    FormBalance->Label3->setVisible(!m_model->BalanceLists().Holding.isEmpty());
     FormBalance->exec();
 }
 
