@@ -21,6 +21,9 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
@@ -164,6 +167,25 @@ public:
         bool autoKoeff = false;
         ReadConfigLines(t, eq, autoKoeff);
         return eq;
+    }
+
+    // Damages CONFIG.DB: its table loses the field `name`.
+    void dropConfigField(const QString &name)
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "damage");
+            db.setDatabaseName(fixture->file(ConfigDBName));
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'"));
+            QVERIFY(q.next());
+            const QString table = q.value(0).toString();
+            q.finish();
+            QVERIFY2(q.exec(QString("ALTER TABLE \"%1\" DROP COLUMN %2").arg(table, name)),
+                     qPrintable(q.lastError().text()));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("damage");
     }
 
     std::unique_ptr<Fixture> fixture;

@@ -331,20 +331,7 @@ private Q_SLOTS:
     // after the standard error box; closing it does not fail either.
     void damagedSettingsTableShownNotFatal()
     {
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "damage");
-            db.setDatabaseName(h->fixture->file(ConfigDBName));
-            QVERIFY(db.open());
-            QSqlQuery q(db);
-            QVERIFY(q.exec("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'"));
-            QVERIFY(q.next());
-            const QString table = q.value(0).toString();
-            q.finish();
-            QVERIFY2(q.exec(QString("ALTER TABLE \"%1\" DROP COLUMN LastLine").arg(table)),
-                     qPrintable(q.lastError().text()));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase("damage");
+        h->dropConfigField("LastLine");
         h->open();
         QVERIFY(h->window);
         QCOMPARE(h->boxes.size(), 1);

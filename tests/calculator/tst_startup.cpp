@@ -13,9 +13,6 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QProcess>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 
 using namespace vx;
@@ -123,19 +120,7 @@ private Q_SLOTS:
             auto t = h.fixture->open(ConfigDBName);
             t->InsertRecord(101);
         }
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "damage");
-            db.setDatabaseName(h.fixture->file(ConfigDBName));
-            QVERIFY(db.open());
-            QSqlQuery q(db);
-            QVERIFY(q.exec("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'"));
-            QVERIFY(q.next());
-            const QString table = q.value(0).toString();
-            q.finish();
-            QVERIFY2(q.exec(QString("ALTER TABLE \"%1\" DROP COLUMN Mass").arg(table)), qPrintable(q.lastError().text()));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase("damage");
+        h.dropConfigField("Mass");
         QDir::setCurrent(h.fixture->path());
         InitCommon();
         {
