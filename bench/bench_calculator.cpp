@@ -1,14 +1,18 @@
 // What the user of the reaction calculator waits for, with the shipped
-// OUR.DB and with OUR.DBs of 10,000 and 50,000 compounds:
+// OUR.DB and with OUR.DBs of 10,000, 50,000 and 200,000 compounds:
 //   - the start-up, from the start of the process to the first painted main
 //     window (the splash's 100 ms timer included), measured on a child
-//     process that runs the program's own start-up; a plain QMainWindow
-//     started the same way is measured for comparison;
+//     process that runs the program's own start-up, with Russian and with
+//     English saved as the language; the child's peak resident memory at
+//     that paint is the counter peak_rss_MiB; a plain QMainWindow started
+//     the same way is measured for comparison;
 //   - one keystroke's re-solve with masses and balance;
+//   - the return from the database window: the lines saved, the lists,
+//     the lines and the results made again from the tables;
 //   - walking OUR.DB for the names of the lists.
 // Run it from the build folder after a build (it needs dist/MENDELEV.DB and
 // dist/OUR.DB); the ratios to compare are start-up at each size over the
-// shipped one, and over the plain window.
+// shipped one, English over Russian, and over the plain window.
 
 #include "calculator/application.h"
 #include "calculator/formbalance.h"
@@ -33,6 +37,9 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -41,7 +48,7 @@
 namespace {
 
 // The sizes measured; 0 stands for the shipped OUR.DB as it is.
-const int Sizes[] = {0, 10000, 50000};
+const int Sizes[] = {0, 10000, 50000, 200000};
 
 QString DistFile(const QString &name)
 {
@@ -75,8 +82,9 @@ void FillCompounds(const QString &folder, int count)
 }
 
 // The equation a user left at the last run: permanganate and hydrochloric
-// acid, automatic coefficients on, 10 g of permanganate given.
-void SaveEquation(const QString &folder)
+// acid, automatic coefficients on, 10 g of permanganate given; the
+// language it was left in (1 Russian, 2 English).
+void SaveEquation(const QString &folder, int language)
 {
     vx::Table conf;
     conf.setDatabaseName(folder);
@@ -95,16 +103,21 @@ void SaveEquation(const QString &folder)
         conf.FieldByName(QStringLiteral("AutoKoeff")).setAsBoolean(true);
         conf.Post();
     }
+    if (!conf.FindKey({101}))
+        conf.InsertRecord(101);
+    conf.Edit();
+    conf.FieldByName(QStringLiteral("Koeff")).setAsInteger(language);
+    conf.Post();
     conf.Commit();
 }
 
-// One folder per size, made on first use: the shipped MENDELEV.DB and
+// One folder per size and language, made on first use: the shipped MENDELEV.DB and
 // OUR.DB (filled up to the size), and a CONFIG.DB with a saved equation.
 class Folders {
 public:
-    QString get(int size)
+    QString get(int size, int language = 1)
     {
-        auto &dir = m_dirs[size];
+        auto &dir = m_dirs[{size, language}];
         if (dir)
             return dir->path();
         dir = std::make_unique<QTemporaryDir>();
@@ -113,14 +126,14 @@ public:
             if (!QFile::copy(DistFile(name), QDir(f).filePath(name)))
                 return {};
         vx::CreateConfigDB(f);
-        SaveEquation(f);
+        SaveEquation(f, language);
         if (size > 0)
             FillCompounds(f, size);
         return f;
     }
 
 private:
-    std::map<int, std::unique_ptr<QTemporaryDir>> m_dirs;
+    std::map<std::pair<int, int>, std::unique_ptr<QTemporaryDir>> m_dirs;
 };
 Folders *folders = nullptr;
 
@@ -148,7 +161,9 @@ public:
             const bool hit = m_mainWindow ? qobject_cast<vx::TFormJustOne *>(top) != nullptr
                                           : qobject_cast<QMainWindow *>(top) != nullptr;
             if (hit) {
-                std::fputs("painted\n", stdout);
+                rusage usage{};
+                getrusage(RUSAGE_SELF, &usage);
+                std::printf("painted %ld\n", usage.ru_maxrss);
                 std::fflush(stdout);
                 // Nothing is saved: every run starts from the same tables.
                 std::_Exit(0);
@@ -176,8 +191,9 @@ int RunChild(int argc, char **argv)
     return app.exec();
 }
 
-// Seconds from starting the child to its first painted window.
-double TimeChild(const QString &mode, const QString &folder, QString *error)
+// Seconds from starting the child to its first painted window; its peak
+// resident memory then in KiB.
+double TimeChild(const QString &mode, const QString &folder, QString *error, long *peakKiB = nullptr)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -192,31 +208,43 @@ double TimeChild(const QString &mode, const QString &folder, QString *error)
         out += p.readAllStandardOutput();
     const double seconds = clock.nsecsElapsed() / 1e9;
     p.waitForFinished(10000);
+    out += p.readAllStandardOutput();
+    if (peakKiB) {
+        const int at = out.indexOf("painted ");
+        *peakKiB = at < 0 ? 0 : out.mid(at + 8).trimmed().split('\n').value(0).toLong();
+    }
     if (!out.contains("painted"))
         *error = QStringLiteral("no first paint: ") + QString::fromLocal8Bit(p.readAllStandardError().left(300));
     return seconds;
 }
 
+// Arguments: the size, and the language saved at the last run.
 void BM_StartupToFirstPaint(benchmark::State &state)
 {
-    const QString folder = folders->get(int(state.range(0)));
+    const QString folder = folders->get(int(state.range(0)), int(state.range(1)));
     if (folder.isEmpty()) {
         state.SkipWithError("no dist/MENDELEV.DB or dist/OUR.DB: build first");
         return;
     }
+    long peak = 0;
     for (auto _ : state) {
         QString error;
-        const double s = TimeChild(QStringLiteral("vobrenix"), folder, &error);
+        long runPeak = 0;
+        const double s = TimeChild(QStringLiteral("vobrenix"), folder, &error, &runPeak);
         if (!error.isEmpty()) {
             state.SkipWithError(error.toStdString().c_str());
             return;
         }
+        peak = std::max(peak, runPeak);
         state.SetIterationTime(s);
     }
     state.counters["compounds"] = CompoundCount(folder);
+    state.counters["peak_rss_MiB"] = double(peak) / 1024.0;
 }
 BENCHMARK(BM_StartupToFirstPaint)
-    ->Arg(Sizes[0])->Arg(Sizes[1])->Arg(Sizes[2])
+    ->ArgNames({"size", "language"})
+    ->Args({Sizes[0], 1})->Args({Sizes[1], 1})->Args({Sizes[2], 1})->Args({Sizes[3], 1})
+    ->Args({Sizes[0], 2})->Args({Sizes[2], 2})->Args({Sizes[3], 2})
     ->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_StartupBareWindowToFirstPaint(benchmark::State &state)
@@ -271,6 +299,27 @@ void BM_KeystrokeResolve(benchmark::State &state)
 }
 BENCHMARK(BM_KeystrokeResolve)->Arg(Sizes[0])->Arg(Sizes[1])->Arg(Sizes[2])->Unit(benchmark::kMicrosecond);
 
+// The database item with a database window that changes nothing: what the
+// user waits for after closing that window.
+void BM_ReturnFromDatabaseWindow(benchmark::State &state)
+{
+    const QString folder = folders->get(int(state.range(0)));
+    if (folder.isEmpty()) {
+        state.SkipWithError("no dist/MENDELEV.DB or dist/OUR.DB: build first");
+        return;
+    }
+    auto w = StartWindows(folder);
+    vx::SetDatabaseWindow([](QWidget *) {});
+    for (auto _ : state)
+        w->N1Click();
+    vx::SetDatabaseWindow({});
+    if (w->CompoundItems().size() < 2 + CompoundCount(folder))
+        state.SkipWithError("the lists were not rebuilt");
+    state.counters["compounds"] = CompoundCount(folder);
+}
+BENCHMARK(BM_ReturnFromDatabaseWindow)
+    ->Arg(Sizes[0])->Arg(Sizes[1])->Arg(Sizes[2])->Arg(Sizes[3])->Unit(benchmark::kMillisecond);
+
 // The part of the start-up spent walking OUR.DB for the names of the lists.
 void BM_WalkCompoundNames(benchmark::State &state)
 {
@@ -292,7 +341,7 @@ void BM_WalkCompoundNames(benchmark::State &state)
     }
     state.counters["compounds"] = t.RecordCount();
 }
-BENCHMARK(BM_WalkCompoundNames)->Arg(Sizes[0])->Arg(Sizes[1])->Arg(Sizes[2])->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkCompoundNames)->Arg(Sizes[0])->Arg(Sizes[1])->Arg(Sizes[2])->Arg(Sizes[3])->Unit(benchmark::kMillisecond);
 
 void BM_PlainMainWindowStartup(benchmark::State &state)
 {

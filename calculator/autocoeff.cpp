@@ -10,30 +10,21 @@
 
 namespace vx {
 
-std::array<bool, 111> InReactants{};
-std::array<bool, 111> InProducts{};
-
-void ClearElementFlags()
-{
-    InReactants.fill(false);
-    InProducts.fill(false);
-}
-
 namespace {
 
 // Adds the composition of a line's compound, times `factor`, into matrix
 // column `col` with the sign of the line's side.
-void AddComposition(const TComposition &c, int line, int col, double factor)
+void AddComposition(const TComposition &c, int line, int col, double factor, SolveOutcome &out)
 {
     for (const TCompositionItem &item : c) {
         if (!IsBalanceElement(item.Elem))
             continue;
         if (IsReactantLine(line)) {
             ReactionMatrix[size_t(item.Elem)][size_t(col)] += item.Koeff * factor;
-            InReactants[size_t(item.Elem)] = true;
+            out.InReactants[size_t(item.Elem)] = true;
         } else {
             ReactionMatrix[size_t(item.Elem)][size_t(col)] -= item.Koeff * factor;
-            InProducts[size_t(item.Elem)] = true;
+            out.InProducts[size_t(item.Elem)] = true;
         }
     }
 }
@@ -65,16 +56,17 @@ void SolutionToText(const LineCompounds &lines, Equation &eq)
 
 } // namespace
 
-bool SolveCoefficients(Table &compounds, Equation &eq)
+SolveOutcome SolveCoefficients(Table &compounds, Equation &eq)
 {
     return SolveCoefficients(LookUpLines(compounds, nullptr, eq), eq);
 }
 
-bool SolveCoefficients(const LineCompounds &lines, Equation &eq)
+SolveOutcome SolveCoefficients(const LineCompounds &lines, Equation &eq)
 {
+    SolveOutcome out;
     ClearMatrix();
-    ClearElementFlags();
     const int fixed = GetNumFixed(lines, eq);
+    out.NumFixed = fixed;
 
     for (int i = 1; i <= LineCount; ++i) {
         if (eq[i].Locked)
@@ -83,7 +75,7 @@ bool SolveCoefficients(const LineCompounds &lines, Equation &eq)
             continue;
         ++MatrixCols;
         ColumnLine[size_t(MatrixCols)] = std::uint8_t(i);
-        AddComposition(lines[size_t(i)].Composition, i, MatrixCols, 1.0);
+        AddComposition(lines[size_t(i)].Composition, i, MatrixCols, 1.0, out);
     }
     if (fixed > 0) {
         ++MatrixCols;
@@ -93,11 +85,11 @@ bool SolveCoefficients(const LineCompounds &lines, Equation &eq)
                 continue;
             double c = 0;
             ReadLineNumber(eq[i].Koeff, c);
-            AddComposition(lines[size_t(i)].Composition, i, MatrixCols, c);
+            AddComposition(lines[size_t(i)].Composition, i, MatrixCols, c, out);
         }
     }
     if (MatrixCols < 2)
-        return false;
+        return out;
 
     RemoveZeroRows();
     EliminateMatrix();
@@ -105,7 +97,10 @@ bool SolveCoefficients(const LineCompounds &lines, Equation &eq)
     if (fixed > 0 && SolutionVector[0] == 0.0)
         SolutionFound = false;
     SolutionToText(lines, eq);
-    return true;
+    out.Built = true;
+    out.SolutionFound = SolutionFound;
+    out.SolutionUnique = SolutionUnique;
+    return out;
 }
 
 long double WholeNumberMultiplier(const std::array<double, 17> &values)
@@ -168,13 +163,14 @@ void AppendSymbol(QString &list, const QString &symbol)
         list.truncate(255);
 }
 
-NoSolutionReasons ExplainNoSolution(int numFixed)
+NoSolutionReasons ExplainNoSolution(const SolveOutcome &solve)
 {
     NoSolutionReasons r;
+    const int numFixed = solve.NumFixed;
     for (int a = 1; a <= MaxElement; ++a) {
-        if (InReactants[size_t(a)] && !InProducts[size_t(a)])
+        if (solve.InReactants[size_t(a)] && !solve.InProducts[size_t(a)])
             AppendSymbol(r.ReactantsOnly, ElementSymbol(a));
-        if (InProducts[size_t(a)] && !InReactants[size_t(a)])
+        if (solve.InProducts[size_t(a)] && !solve.InReactants[size_t(a)])
             AppendSymbol(r.ProductsOnly, ElementSymbol(a));
     }
     r.ShowReactantsOnly = !r.ReactantsOnly.isEmpty();

@@ -11,20 +11,29 @@
 
 namespace vx {
 
-// Element a occurs in a starting substance / a product that took part in the
-// last balance built by SolveCoefficients (1..110; [0] unused).
-extern std::array<bool, 111> InReactants;
-extern std::array<bool, 111> InProducts;
-void ClearElementFlags();
+// What a solve of the lines comes to: the verdict, and what the no-solution
+// window tells about it.
+struct SolveOutcome {
+    // Two columns or more were built and solved; otherwise nothing was
+    // solved and the lines are unchanged.
+    bool Built = false;
+    bool SolutionFound = false;
+    bool SolutionUnique = false;
+    // The fixed lines of the balance.
+    int NumFixed = 0;
+    // Element a occurs in a starting substance / a product that took part
+    // in the balance (1..110; [0] unused).
+    std::array<bool, 111> InReactants{};
+    std::array<bool, 111> InProducts{};
+};
 
 // Builds the matrix of the lines (one column per free line whose compound is
 // found, one constant column of the fixed lines), solves it and writes the
-// coefficient texts of the lines into `eq`.  Returns false when fewer than two
-// columns could be built: nothing was solved and `eq` is unchanged.  The
-// solver's SolutionFound and SolutionUnique tell the outcome.
-bool SolveCoefficients(Table &compounds, Equation &eq);
+// coefficient texts of the lines into `eq`.  With fewer than two columns
+// nothing is solved (Built false, no solution) and `eq` is unchanged.
+SolveOutcome SolveCoefficients(Table &compounds, Equation &eq);
 // The same from compounds looked up before.
-bool SolveCoefficients(const LineCompounds &lines, Equation &eq);
+SolveOutcome SolveCoefficients(const LineCompounds &lines, Equation &eq);
 
 // Multiplier that makes the most of values[1..16] whole (the smallest of
 // 1..19 wins a tie), negated when more values would come out negative than
@@ -56,7 +65,7 @@ struct NoSolutionReasons {
     bool ShowValenceAdvice = false; // at most one fixed line
     bool ShowFreeAdvice = false;    // two fixed lines or more
 };
-NoSolutionReasons ExplainNoSolution(int numFixed);
+NoSolutionReasons ExplainNoSolution(const SolveOutcome &solve);
 
 // Appends a symbol to a list shown in a label: ", " between items, the whole
 // cut at 255 characters.

@@ -5,10 +5,13 @@
 #include "calculator/captions.h"
 #include "calculator/clicklabel.h"
 #include "calculator/configstore.h"
+#include "calculator/equationmodel.h"
 #include "calculator/fontpicker.h"
 #include "calculator/formbalance.h"
+#include "calculator/formjustonelayout.h"
 #include "calculator/formsolution.h"
 #include "calculator/masses.h"
+#include "calculator/slotedge.h"
 #include "calculator/standarderror.h"
 #include "calculator/subheaders.h"
 #include "calculator/typinglimit.h"
@@ -19,6 +22,7 @@
 #include "engine/gauss.h"
 #include "engine/helpcontext.h"
 #include "controls/opentable.h"
+#include "engine/savestatus.h"
 #include "engine/schema.h"
 #include "engine/settings.h"
 #include "controls/widgetcolors.h"
@@ -34,14 +38,10 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
-#include <QStyle>
-#include <QStyleOptionFrame>
 #include <QTimer>
 
 namespace vx {
@@ -97,40 +97,6 @@ public:
     ~CursorPause() { QApplication::restoreOverrideCursor(); }
 };
 
-constexpr int RowTop = 32;
-constexpr int RowPitch = 32;
-constexpr int EditWidth = 73;
-constexpr int LineHeight = 25;
-constexpr int DesignClientWidth = 632;
-constexpr int LeastPanelsWidth = 602;
-constexpr int VerdictTop = 320;
-// The combo box of the design window, with edits 73 wide in a panel 314 wide.
-constexpr int DesignComboWidth = 156;
-
-// Characters of a line's coefficient and mass texts that CONFIG.DB keeps:
-// the longest texts the edits have to show whole.
-int ConfigFieldSize(const QString &name)
-{
-    for (const FieldDef &f : ConfigFields())
-        if (f.name == name)
-            return f.size;
-    return 0;
-}
-
-// Width an edit needs to show `text` whole in its font and style.
-int EditWidthFor(const QLineEdit *edit, const QString &text)
-{
-    const QMargins m = edit->textMargins();
-    // The line edit's own margin of 2 pixels a side, and the cursor.
-    const int contents = edit->fontMetrics().horizontalAdvance(text) + 2 * 2 + m.left() + m.right() + 1;
-    QStyleOptionFrame opt;
-    opt.initFrom(edit);
-    opt.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, edit);
-    opt.midLineWidth = 0;
-    opt.state |= QStyle::State_Sunken;
-    return edit->style()->sizeFromContents(QStyle::CT_LineEdit, &opt, QSize(contents, edit->height()), edit).width();
-}
-
 void SetText(QLineEdit *edit, const QString &text)
 {
     WriteEditText(edit, text);
@@ -138,7 +104,10 @@ void SetText(QLineEdit *edit, const QString &text)
 
 } // namespace
 
-void SetLanguageAll()
+namespace {
+
+// Every long-lived window but the main one takes the current language.
+void SetOtherWindowsLanguage()
 {
     if (FormBalance)
         FormBalance->SetLanguage();
@@ -146,6 +115,13 @@ void SetLanguageAll()
         FormSolution->SetLanguage();
     for (const auto &f : LanguageWindows())
         f();
+}
+
+} // namespace
+
+void SetLanguageAll()
+{
+    SetOtherWindowsLanguage();
     if (FormJustOne)
         FormJustOne->SetLanguage();
 }
@@ -163,19 +139,6 @@ void SetNewCompoundDialog(NewCompoundDialog dialog)
 void SetDatabaseWindow(DatabaseWindow window)
 {
     DatabaseWindowHook() = std::move(window);
-}
-
-bool PlacementVisible(const QRect &bounds)
-{
-    if (bounds.width() < 200 || bounds.height() < 100)
-        return false;
-    const QRect top(bounds.left(), bounds.top(), bounds.width(), 24);
-    for (QScreen *s : QGuiApplication::screens()) {
-        const QRect visible = s->availableGeometry().intersected(top);
-        if (visible.width() >= 64 && visible.height() >= 12)
-            return true;
-    }
-    return false;
 }
 
 TFormJustOne::TFormJustOne(QWidget *parent) : QMainWindow(parent)
@@ -196,13 +159,10 @@ TFormJustOne::TFormJustOne(QWidget *parent) : QMainWindow(parent)
 
 TFormJustOne::~TFormJustOne()
 {
-    // Saving must never throw out of a destructor; a failed save leaves the
-    // table as it was (one transaction).
-    try {
-        if (TConf && TConf->Active())
-            SaveConf();
-    } catch (const std::exception &) {
-    }
+    // A failed save leaves the table as it was (one transaction) and is
+    // shown; nothing is thrown out of a destructor.
+    if (TConf && TConf->Active())
+        SaveConf();
     QuitHelp();
     if (PrintForm)
         PrintForm->QuickReport.PreviewHook = nullptr;
@@ -249,8 +209,8 @@ void TFormJustOne::CreateControls()
     N6 = PopupMenu1->addAction(QString());
     N6->setObjectName(QStringLiteral("N6"));
     connect(PopupMenu1, &QMenu::aboutToShow, this, &TFormJustOne::PopupMenu1Popup);
-    connect(N5, &QAction::triggered, this, &TFormJustOne::N5Click);
-    connect(N6, &QAction::triggered, this, &TFormJustOne::N6Click);
+    connect(N5, &QAction::triggered, this, EdgeSlot(this, [this] { N5Click(); }));
+    connect(N6, &QAction::triggered, this, EdgeSlot(this, [this] { N6Click(); }));
 
     for (int i = 1; i <= LineCount; ++i) {
         const bool left = i <= ReactantLineCount;
@@ -263,7 +223,7 @@ void TFormJustOne::CreateControls()
         k->setProperty("helpContext", HelpMainWindow);
         k->setContextMenuPolicy(Qt::CustomContextMenu);
         SetBackgroundColor(k, clWhite);
-        connect(k, &QLineEdit::textChanged, this, [this, k] { K_All_Change(k); });
+        connect(k, &QLineEdit::textChanged, this, EdgeSlot(this, [this, k] { K_All_Change(k); }));
         connect(k, &QWidget::customContextMenuRequested, this,
                 [this, k](const QPoint &pos) { ShowCoeffPopup(k, k->mapToGlobal(pos)); });
 
@@ -274,22 +234,25 @@ void TFormJustOne::CreateControls()
         cb->setItemHeight(19);
         cb->setGeometry(left ? 79 : 397, top, 156, LineHeight);
         cb->setProperty("helpContext", HelpMainWindow);
-        connect(cb, &TCustomKeyCombo::changed, this, [this, cb] { CB_All_Change(cb); });
+        connect(cb, &TCustomKeyCombo::changed, this, EdgeSlot(this, [this, cb] { CB_All_Change(cb); }));
         connect(cb, &TCustomKeyCombo::keyDown, this,
-                [this, cb](int key, Qt::KeyboardModifiers) { MendKeyComboBoxKeyDown(cb, key); });
+                [this, cb](int key, Qt::KeyboardModifiers) { AtSlotEdge(this, [&] { MendKeyComboBoxKeyDown(cb, key); }); });
 
         auto *e = new QLineEdit(c);
         e->setObjectName(QStringLiteral("E%1").arg(i));
         e->setGeometry(left ? 238 : 556, top, EditWidth, LineHeight);
         e->setProperty("helpContext", HelpMainWindow);
         SetBackgroundColor(e, clWindow);
-        connect(e, &QLineEdit::textChanged, this, [this, e] { E_All_Change(e); });
+        connect(e, &QLineEdit::textChanged, this, EdgeSlot(this, [this, e] { E_All_Change(e); }));
+        CoeffEdits[size_t(i)] = k;
+        CompoundBoxes[size_t(i)] = cb;
+        MassEdits[size_t(i)] = e;
     }
     // Tab order along the lines.
     QWidget *prev = nullptr;
     for (int i = 1; i <= LineCount; ++i)
-        for (const char *p : {"K", "MendKeyComboBox", "E"}) {
-            QWidget *w = c->findChild<QWidget *>(QStringLiteral("%1%2").arg(QLatin1String(p)).arg(i));
+        for (QWidget *w : {static_cast<QWidget *>(CoeffEdits[size_t(i)]), static_cast<QWidget *>(CompoundBoxes[size_t(i)]),
+                           static_cast<QWidget *>(MassEdits[size_t(i)])}) {
             if (prev)
                 setTabOrder(prev, w);
             prev = w;
@@ -304,22 +267,16 @@ void TFormJustOne::CreateControls()
     }
     AutoKoeff = new QCheckBox(c);
     AutoKoeff->setObjectName(QStringLiteral("AutoKoeff"));
-    connect(AutoKoeff, &QCheckBox::toggled, this, &TFormJustOne::AutoKoeffClick);
+    connect(AutoKoeff, &QCheckBox::toggled, this, EdgeSlot(this, [this] { AutoKoeffClick(); }));
 
     LabelSingle = new TClickLabel(c);
     LabelSingle->setObjectName(QStringLiteral("LabelSingle"));
     LabelSingle->move(400, m_verdictTop);
-    connect(LabelSingle, &TClickLabel::clicked, this, &TFormJustOne::LabelSingleClick);
+    connect(LabelSingle, &TClickLabel::clicked, this, EdgeSlot(this, [this] { LabelSingleClick(); }));
     LabelBalance = new TClickLabel(c);
     LabelBalance->setObjectName(QStringLiteral("LabelBalance"));
     LabelBalance->move(8, m_verdictTop);
-    connect(LabelBalance, &TClickLabel::clicked, this, &TFormJustOne::LabelBalanceClick);
-
-    for (int i = 1; i <= LineCount; ++i) {
-        CompoundBoxes[size_t(i)] = qobject_cast<TMendKeyComboBox *>(FindComp(QStringLiteral("MendKeyComboBox%1").arg(i)));
-        CoeffEdits[size_t(i)] = qobject_cast<QLineEdit *>(FindComp(QStringLiteral("K%1").arg(i)));
-        MassEdits[size_t(i)] = qobject_cast<QLineEdit *>(FindComp(QStringLiteral("E%1").arg(i)));
-    }
+    connect(LabelBalance, &TClickLabel::clicked, this, EdgeSlot(this, [this] { LabelBalanceClick(); }));
 }
 
 void TFormJustOne::CreateMenus()
@@ -372,7 +329,7 @@ void TFormJustOne::CreateMenus()
     };
     for (const auto &[name, handler] : handlers)
         if (QAction *a = MenuItem(QLatin1String(name)))
-            connect(a, &QAction::triggered, this, handler);
+            connect(a, &QAction::triggered, this, EdgeSlot(this, [this, handler] { (this->*handler)(); }));
 }
 
 void TFormJustOne::UpdateMenuAvailability()
@@ -415,6 +372,8 @@ void TFormJustOne::FormCreate()
     Table1 = new Table(this);
     Table1->setTableName(OurDBName);
     Table1->setReadOnly(true);
+    m_model = new EquationModel({*Table1, *TM}, this);
+    connect(m_model, &EquationModel::changed, this, &TFormJustOne::Paint);
     OpenTableOrHalt(*TConf);
     OpenTableOrHalt(*TM);
     OpenTableOrHalt(*Table1);
@@ -423,23 +382,10 @@ void TFormJustOne::FormCreate()
     if (PrintingAvailable && PrintForm)
         PrintForm->QuickReport.PreviewHook = [this] { MyPreview(); };
 
-    QString mask;
-    const bool hasMask = ReadLockMask(*TConf, mask);
-    for (int i = 1; i <= LineCount; ++i) {
-        const bool locked = hasMask && i <= mask.size() && mask.at(i - 1) == QLatin1Char('+');
-        SetBackgroundColor(CoeffEdits[size_t(i)], locked ? clAqua : clWhite);
-    }
+    m_model->LoadLocks(*TConf);
 
     Recaption();
-    LabelSingle->adjustSize();
-    const int outerHeight = NeededClientHeight() + menuBar()->sizeHint().height();
-    int w = 640;
-    if (QScreen *s = QGuiApplication::primaryScreen())
-        w = qMax(s->availableGeometry().width(), 640);
-    if (w > 3 * outerHeight)
-        w = 3 * outerHeight;
-    w = qMax(w, qMax(DesignClientWidth, TitlesWidth()));
-    resize(w, outerHeight);
+    SizeToScreen();
 
     SetLanguageAll();
 }
@@ -458,40 +404,37 @@ QStringList TFormJustOne::CompoundItems() const
 
 Equation TFormJustOne::ReadEquation() const
 {
-    Equation eq;
-    for (int i = 1; i <= LineCount; ++i) {
-        eq[i].Koeff = CoeffEdits[size_t(i)]->text();
-        eq[i].Compound = CompoundBoxes[size_t(i)]->currentText();
-        eq[i].Mass = MassEdits[size_t(i)]->text();
-        eq[i].Locked = IsLocked(i);
-    }
-    eq.LastLine = LastLine;
-    return eq;
+    return m_model->Lines();
+}
+
+EquationModel &TFormJustOne::Model() const
+{
+    return *m_model;
 }
 
 bool TFormJustOne::IsLocked(int line) const
 {
-    return IsLineNumber(line) && BackgroundColor(CoeffEdits[size_t(line)]) == clAqua;
+    return m_model->Locked(line);
 }
 
 bool TFormJustOne::IsFixed(int line)
 {
-    return vx::IsFixed(*Table1, ReadEquation(), line);
+    return m_model->IsFixed(line);
 }
 
 void TFormJustOne::GetNumFixed()
 {
-    vx::GetNumFixed(*Table1, ReadEquation());
+    m_model->GetNumFixed();
 }
 
 bool TFormJustOne::EmptyLine(long line)
 {
-    return vx::EmptyLine(*Table1, ReadEquation(), line);
+    return m_model->EmptyLine(line);
 }
 
 bool TFormJustOne::FullLine(long line)
 {
-    return vx::FullLine({*Table1, *TM}, ReadEquation(), line);
+    return m_model->FullLine(line);
 }
 
 int TFormJustOne::GetLineNumber(QObject *sender) const
@@ -505,38 +448,41 @@ int TFormJustOne::GetLineNumber(QObject *sender) const
 
 // ---- automatic coefficients ------------------------------------------------
 
-void TFormJustOne::WriteCoefficients(const Equation &eq)
+void TFormJustOne::Paint(EquationModel::Changes what, int keepLine)
 {
-    for (int i = 1; i <= LineCount; ++i)
-        SetText(CoeffEdits[size_t(i)], eq[i].Koeff);
+    const Equation &eq = m_model->Lines();
+    {
+        BusyScope busy(*this);
+        for (int i = 1; i <= LineCount; ++i) {
+            if (what & EquationModel::Coefficients)
+                SetText(CoeffEdits[size_t(i)], eq[i].Koeff);
+            if ((what & EquationModel::Masses) && i != keepLine)
+                SetText(MassEdits[size_t(i)], eq[i].Mass);
+            if (what & EquationModel::Compounds)
+                CompoundBoxes[size_t(i)]->setCurrentIndex(IndexFromName(m_compounds->stringList(), eq[i].Compound));
+            if (what & EquationModel::Locks)
+                SetBackgroundColor(CoeffEdits[size_t(i)], eq[i].Locked ? clAqua : clWhite);
+            if (what & EquationModel::GivenLine)
+                SetBackgroundColor(MassEdits[size_t(i)], i == eq.LastLine ? clYellow : clWindow);
+        }
+    }
+    if (what & EquationModel::Verdicts) {
+        SetLabelSingle();
+        SetLabelBalance();
+    }
 }
 
 void TFormJustOne::GetSolution()
 {
-    if (SolutionFound)
-        return;
-    // One read of the tables for the solve and the masses: each line's
-    // compound is looked up once.
-    ReadTransaction read{Table1, TM};
-    bool built = false;
-    LineCompounds lines;
-    {
-        BusyScope busy(*this);
-        Equation eq = ReadEquation();
-        lines = LookUpLines({*Table1, *TM}, eq);
-        built = SolveCoefficients(lines, eq);
-        if (built)
-            WriteCoefficients(eq);
-    }
-    SetLabelSingle();
-    // The solve changes coefficients only: the compounds are the same.
-    if (built)
-        Recalculate(0, lines);
+    BusyScope busy(*this);
+    m_model->GetSolution();
 }
 
 void TFormJustOne::SetLabelSingle()
 {
-    const VerdictText v = SolutionVerdict(AutoKoeff->isChecked(), SolutionFound, SolutionUnique, Language);
+    const SolutionState state = m_model->Solution();
+    const VerdictText v = SolutionVerdict(state != SolutionState::Off, state != SolutionState::None,
+                                          state == SolutionState::Unique, Language);
     LabelSingle->setText(v.Text);
     if (v.SetsColor)
         SetTextColor(LabelSingle, v.Color);
@@ -544,63 +490,48 @@ void TFormJustOne::SetLabelSingle()
     LabelSingle->move(Bevel2->x() + Bevel2->width() - LabelSingle->width() - 8, m_verdictTop);
 }
 
-void TFormJustOne::AutoKoeffClick()
+void TFormJustOne::SetLabelBalance()
 {
-    // A solution found before the box was switched may no longer fit the
-    // lines: always solve anew.
-    SolutionFound = false;
-    if (AutoKoeff->isChecked())
-        GetSolution();
-    SetLabelSingle();
-}
-
-void TFormJustOne::LabelSingleClick()
-{
-    if (LabelSingle->text() != NoSolutionText(1) && LabelSingle->text() != NoSolutionText(2))
-        return;
-    GetNumFixed();
-    if (FormSolution)
-        FormSolution->exec();
-}
-
-// ---- masses and balance ---------------------------------------------------
-
-void TFormJustOne::WriteMasses(const Equation &eq, int keepLine)
-{
-    for (int i = 1; i <= LineCount; ++i)
-        if (i != keepLine)
-            SetText(MassEdits[size_t(i)], eq[i].Mass);
-}
-
-void TFormJustOne::Calculate(int keepLine)
-{
-    ReadTransaction read{Table1, TM};
-    Recalculate(keepLine, LookUpLines({*Table1, *TM}, ReadEquation()));
-}
-
-void TFormJustOne::Recalculate(int keepLine, const LineCompounds &lines)
-{
-    BusyScope busy(*this);
-    Equation eq = ReadEquation();
-    CalculateMasses(lines, eq, keepLine);
-    WriteMasses(eq, keepLine);
-    const BalanceOutcome b = Balance(lines, eq);
+    const BalanceOutcome &b = m_model->BalanceLists();
     if (FormBalance)
         FormBalance->SetLists(b.Failing, b.Holding);
-    bool anyLine = false;
-    for (int i = 1; i <= LineCount && !anyLine; ++i)
-        anyLine = !vx::EmptyLine(lines, eq, i);
-    const VerdictText v = BalanceVerdict(b.Complete, anyLine, Language);
+    const BalanceState state = m_model->BalanceVerdict();
+    const VerdictText v = BalanceVerdict(state != BalanceState::Incomplete, state != BalanceState::Empty, Language);
     SetTextColor(LabelBalance, v.Color);
     LabelBalance->setText(v.Text);
     LabelBalance->adjustSize();
 }
 
+void TFormJustOne::AutoKoeffClick()
+{
+    BusyScope busy(*this);
+    m_model->SetAutoKoeff(AutoKoeff->isChecked());
+}
+
+void TFormJustOne::LabelSingleClick()
+{
+    if (m_model->Solution() != SolutionState::None || !FormSolution)
+        return;
+    // The reasons of the last solve, with the fixed lines counted now.
+    SolveOutcome solve = m_model->LastSolve();
+    solve.NumFixed = m_model->GetNumFixed();
+    FormSolution->SetSolve(solve);
+    FormSolution->exec();
+}
+
+// ---- masses and balance ---------------------------------------------------
+
+void TFormJustOne::Calculate(int keepLine)
+{
+    BusyScope busy(*this);
+    m_model->Calculate(keepLine);
+}
+
 void TFormJustOne::LabelBalanceClick()
 {
-    if (!IsIncompleteBalanceText(LabelBalance->text()) || !FormBalance)
+    if (m_model->BalanceVerdict() != BalanceState::Incomplete || !FormBalance)
         return;
-    FormBalance->Label3->setVisible(!FormBalance->Label4->text().isEmpty());
+    FormBalance->Label3->setVisible(!m_model->BalanceLists().Holding.isEmpty());
     FormBalance->exec();
 }
 
@@ -608,12 +539,8 @@ void TFormJustOne::LabelBalanceClick()
 
 void TFormJustOne::ReSolveOrRecompute()
 {
-    if (AutoKoeff->isChecked()) {
-        SolutionFound = false;
-        GetSolution();
-    } else {
-        Calculate();
-    }
+    BusyScope busy(*this);
+    m_model->ReSolveOrRecompute();
 }
 
 void TFormJustOne::CB_All_Change(QObject *sender)
@@ -631,8 +558,8 @@ void TFormJustOne::CBChange(TMendKeyComboBox *combo)
         if (NewCompoundStep(combo))
             QCoreApplication::processEvents();
     }
-    SolutionFound = false;
-    ReSolveOrRecompute();
+    BusyScope busy(*this);
+    m_model->ChooseCompound(GetLineNumber(combo), combo->currentText());
 }
 
 bool TFormJustOne::NewCompoundStep(TMendKeyComboBox *combo)
@@ -645,12 +572,14 @@ bool TFormJustOne::NewCompoundStep(TMendKeyComboBox *combo)
     if (!found) {
         BusyScope busy(*this);
         combo->setCurrentIndex(0);
+        m_model->SetCompound(GetLineNumber(combo), combo->currentText());
         return confirmed;
     }
     {
         BusyScope busy(*this);
         m_compounds->Append(Table1->FieldByName(QStringLiteral("Name")).AsString());
         combo->setCurrentIndex(m_compounds->rowCount() - 1);
+        m_model->SetCompound(GetLineNumber(combo), combo->currentText());
     }
     SaveConf();
     BuildItems();
@@ -665,53 +594,44 @@ void TFormJustOne::MendKeyComboBoxKeyDown(QObject *sender, int key)
     if (!cb || cb->currentText() != NewCompoundEntry(Language))
         return;
     NewCompoundStep(cb);
-    SolutionFound = false;
-    ReSolveOrRecompute();
+    BusyScope busy(*this);
+    m_model->ChooseCompound(GetLineNumber(cb), cb->currentText());
 }
 
 void TFormJustOne::K_All_Change(QObject *sender)
 {
-    if (Busy)
+    if (Busy || !m_model)
         return;
-    if (auto *e = qobject_cast<QLineEdit *>(sender))
-        SetBackgroundColor(e, clAqua);
-    ReSolveOrRecompute();
+    // Typing into a coefficient locks it, whatever the new text is.
+    if (auto *e = qobject_cast<QLineEdit *>(sender)) {
+        const QString text = e->text();
+        BusyScope busy(*this);
+        m_model->TypeCoefficient(GetLineNumber(sender), text);
+    }
 }
 
 void TFormJustOne::E_All_Change(QObject *sender)
 {
-    if (Busy)
+    if (Busy || !m_model)
         return;
     const int line = GetLineNumber(sender);
     auto *edit = qobject_cast<QLineEdit *>(sender);
-    if (line != 0 && EmptyLine(line) && edit && !edit->text().isEmpty()) {
+    if (line == 0 || !edit)
+        return;
+    const QString text = edit->text();
+    bool taken = false;
+    {
+        BusyScope busy(*this);
+        taken = m_model->TypeMass(line, text);
+    }
+    if (!taken) {
         MessageDlg(Language == 2
                        ? QStringLiteral("You must type compound name and/or equation coefficient before typing mass value")
                        : QStringLiteral("Нельзя задавать массу, если не заданы соединение и/или коэффициент уравнения "
                                         "при соединени"),
                    mtError, mbOK, HelpMainWindow, this);
         edit->setText(QString()); // runs this handler again with the empty text
-        return;
     }
-    Line_Change(sender);
-    Calculate(line);
-}
-
-void TFormJustOne::SetLastLineColor()
-{
-    for (int i = 1; i <= LineCount; ++i)
-        SetBackgroundColor(MassEdits[size_t(i)], i == LastLine ? clYellow : clWindow);
-}
-
-void TFormJustOne::Line_Change(QObject *sender)
-{
-    const int line = GetLineNumber(sender);
-    if (line == 0 || !FullLine(line))
-        return;
-    if (IsLineNumber(LastLine))
-        SetBackgroundColor(MassEdits[size_t(LastLine)], clWindow);
-    LastLine = line;
-    SetBackgroundColor(MassEdits[size_t(line)], clYellow);
 }
 
 void TFormJustOne::ShowCoeffPopup(QLineEdit *edit, const QPoint &globalPos)
@@ -722,7 +642,7 @@ void TFormJustOne::ShowCoeffPopup(QLineEdit *edit, const QPoint &globalPos)
 
 void TFormJustOne::PopupMenu1Popup()
 {
-    const bool locked = PopupComponent && BackgroundColor(PopupComponent) == clAqua;
+    const bool locked = PopupComponent && m_model->Locked(GetLineNumber(PopupComponent));
     N5->setEnabled(!locked);
     N6->setEnabled(locked);
 }
@@ -731,16 +651,16 @@ void TFormJustOne::N5Click()
 {
     if (!PopupComponent)
         return;
-    SetBackgroundColor(PopupComponent, clAqua);
-    ReSolveOrRecompute();
+    BusyScope busy(*this);
+    m_model->SetLocked(GetLineNumber(PopupComponent), true);
 }
 
 void TFormJustOne::N6Click()
 {
     if (!PopupComponent)
         return;
-    SetBackgroundColor(PopupComponent, clWhite);
-    ReSolveOrRecompute();
+    BusyScope busy(*this);
+    m_model->SetLocked(GetLineNumber(PopupComponent), false);
 }
 
 // ---- saved state ----------------------------------------------------------
@@ -752,105 +672,48 @@ void TFormJustOne::BuildItems()
         ~CursorBack() { QApplication::restoreOverrideCursor(); }
     } cursorBack;
 
-    QStringList names;
-    Table1->First();
-    while (!Table1->Eof()) {
-        names.append(Table1->FieldByName(QStringLiteral("Name")).AsString());
-        Table1->Next();
-    }
-    names = CompoundList::SortedNames(names);
-    for (int i = 1; i < names.size(); ++i) {
-        if (names.at(i) != names.at(i - 1))
-            continue;
-        CursorPause pause;
-        MessageDlg((Language == 2 ? QStringLiteral("Database includes a number of compounds with one name:")
-                                  : QStringLiteral("В базе данных есть несколько соединений с одним названием:"))
-                       + QChar(13) + QLatin1Char('"') + names.at(i) + QStringLiteral("\"."),
-                   mtWarning, mbOK, HelpDatabase, this);
-    }
-
-    bool restoreLanguage = false;
-    {
-        BusyScope busy(*this);
-        m_compounds->Fill(NewCompoundEntry(Language), names);
-        const QStringList items = m_compounds->stringList();
-        Equation eq = ReadEquation();
-        bool autoKoeff = false;
-        ReadConfigLines(*TConf, eq, autoKoeff);
-        for (int i = 1; i <= LineCount; ++i) {
-            SetText(CoeffEdits[size_t(i)], eq[i].Koeff);
-            CompoundBoxes[size_t(i)]->setCurrentIndex(IndexFromName(items, eq[i].Compound));
-            SetText(MassEdits[size_t(i)], eq[i].Mass);
+    // The names alone, read and sorted once.
+    const QStringList names = CompoundList::SortedNames(Table1->FieldTexts(QStringLiteral("Name")));
+    // A saved language other than the present one is taken as the language
+    // items take it: every window speaks it, and the lists are filled once
+    // more with its new-compound entry.
+    bool languageRestored = false;
+    for (bool fill = true; fill;) {
+        fill = false;
+        for (int i = 1; i < names.size(); ++i) {
+            if (names.at(i) != names.at(i - 1))
+                continue;
+            CursorPause pause;
+            MessageDlg((Language == 2 ? QStringLiteral("Database includes a number of compounds with one name:")
+                                      : QStringLiteral("В базе данных есть несколько соединений с одним названием:"))
+                           + QChar(13) + QLatin1Char('"') + names.at(i) + QStringLiteral("\"."),
+                       mtWarning, mbOK, HelpDatabase, this);
         }
-        LastLine = eq.LastLine;
+
+        BusyScope busy(*this);
+        m_compounds->FillSorted(NewCompoundEntry(Language), names);
+        // The saved lines, or when the last save failed, what the window
+        // showed; a name no longer in the lists leaves its line blank.
+        const QStringList items = m_compounds->stringList();
+        bool autoKoeff = m_model->AutoKoeff();
+        if (m_unsaved)
+            m_model->Refit(items);
+        else
+            autoKoeff = m_model->Load(*TConf, items);
         AutoKoeff->setChecked(autoKoeff);
-        SetLastLineColor();
-        ApplyPlacement();
-        const int n = ReadLanguage(*TConf);
+        if (!m_unsaved)
+            ApplyPlacement();
+        const int n = m_unsaved ? 0 : ReadLanguage(*TConf);
         if (n != 0 && n != Language) {
             Language = n;
-            restoreLanguage = true;
-            SetLanguageAll();
+            SetOtherWindowsLanguage();
+            Recaption();
+            languageRestored = fill = true;
         }
     }
-    if (!restoreLanguage)
-        Calculate();
-}
-
-void TFormJustOne::ApplyPlacement()
-{
-    WindowPlacement p;
-    if (!ReadPlacement(*TConf, p))
-        return;
-    if (p.Maximized) {
-        m_pendingBounds = QRect();
-        setWindowState(windowState() | Qt::WindowMaximized);
-        return;
-    }
-    if (!PlacementVisible(p.Bounds))
-        return;
-    setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
-    SetOuterBounds(p.Bounds);
-}
-
-void TFormJustOne::SetOuterBounds(QRect bounds)
-{
-    // The bounds are outer ones, frame included, and the frame is known only
-    // once the window manager has reported it, some time after the window
-    // is shown.  Until then the bounds are applied again whenever the frame
-    // reported changes, so the saved outer size never becomes the inner one.
-    m_pendingBounds = bounds;
-    ApplyPendingBounds();
-}
-
-void TFormJustOne::ApplyPendingBounds()
-{
-    const QRect bounds = m_pendingBounds;
-    const QMargins frame = WindowFrameMargins(this);
-    m_pendingFrame = frame;
-    if (!frame.isNull())
-        m_pendingBounds = QRect(); // the frame is known: this is the last time
-    move(bounds.topLeft());
-    resize(qMax(bounds.width() - frame.left() - frame.right(), 1),
-           qMax(bounds.height() - frame.top() - frame.bottom(), 1));
-}
-
-void TFormJustOne::showEvent(QShowEvent *event)
-{
-    QMainWindow::showEvent(event);
-    if (m_pendingBounds.isValid())
-        QTimer::singleShot(0, this, [this] {
-            if (m_pendingBounds.isValid() && !isMaximized())
-                ApplyPendingBounds();
-        });
-}
-
-void TFormJustOne::moveEvent(QMoveEvent *event)
-{
-    QMainWindow::moveEvent(event);
-    // The window manager reports its frame with a move of the window.
-    if (m_pendingBounds.isValid() && !isMaximized() && WindowFrameMargins(this) != m_pendingFrame)
-        ApplyPendingBounds();
+    if (languageRestored)
+        SetLabelSingle();
+    Calculate();
 }
 
 void TFormJustOne::SwitchLanguage(int language)
@@ -862,95 +725,21 @@ void TFormJustOne::SwitchLanguage(int language)
     SetLanguageAll();
 }
 
-void TFormJustOne::SaveConf()
+bool TFormJustOne::SaveConf()
 {
-    SavedWindowState s;
-    s.Lines = ReadEquation();
-    s.AutoKoeff = AutoKoeff->isChecked();
-    s.Placement.Maximized = isMaximized();
-    s.Placement.Bounds = WindowOuterBounds(this);
-    s.Language = Language;
-    SaveConfig(*TConf, s);
-}
-
-void TFormJustOne::resizeEvent(QResizeEvent *event)
-{
-    QMainWindow::resizeEvent(event);
-    if (m_pendingBounds.isValid() && !isMaximized() && WindowFrameMargins(this) != m_pendingFrame)
-        ApplyPendingBounds();
-    FormResize();
-}
-
-int TFormJustOne::TitlesWidth() const
-{
-    auto w = [this](int i) { return m_titles[size_t(i)]->sizeHint().width(); };
-    const int edits = m_editWidth + m_massWidth + 12;
-    int H = edits + qMax(DesignComboWidth, 1 + qMax(w(2), w(6)));
-    const int comboLeft = 3 + m_editWidth + 3;
-    H = qMax(H, comboLeft + w(2) + 4 + w(4) + 2);
-    H = qMax(H, comboLeft + w(6) + 4 + w(8) + 1);
-    return 2 * H + 4;
-}
-
-void TFormJustOne::FormResize()
-{
-    if (!m_client)
-        return;
-    int U = m_client->width();
-    if (U < LeastPanelsWidth)
-        U = LeastPanelsWidth;
-    // Linux fonts may draw the column titles wider than the design allows:
-    // the panels then never get narrower than the titles need.
-    U = qMax(U, TitlesWidth());
-    const int H = (U - 4) / 2;
-    Bevel1->resize(H, Bevel1->height());
-    Bevel2->setGeometry(Bevel1->x() + H + 4, Bevel2->y(), H, Bevel2->height());
-    const int C = H - CoeffEdits[1]->width() - MassEdits[1]->width() - 12;
-    for (int i = 1; i <= LineCount; ++i) {
-        QLineEdit *k = CoeffEdits[size_t(i)];
-        TMendKeyComboBox *cb = CompoundBoxes[size_t(i)];
-        QLineEdit *e = MassEdits[size_t(i)];
-        cb->setItemHeight(k->height() - 6);
-        cb->resize(C, cb->height());
-        if (i > ReactantLineCount)
-            k->move(Bevel2->x() + 3, k->y());
-        cb->move(k->x() + k->width() + 3, cb->y());
-        e->move(cb->x() + cb->width() + 3, e->y());
+    WindowPlacement placement;
+    placement.Maximized = isMaximized();
+    placement.Bounds = WindowOuterBounds(this);
+    try {
+        m_model->Save(*TConf, placement, Language);
+    } catch (const DatabaseError &e) {
+        m_unsaved = true;
+        NoteSaveFailed();
+        ShowStandardError(e, isVisible() ? this : nullptr);
+        return false;
     }
-    auto L = [this](int i) { return m_titles[size_t(i)]; };
-    L(12)->move(CoeffEdits[9]->x() - 1, L(12)->y());
-    L(11)->move(L(12)->x() + 1, L(11)->y());
-    L(6)->setGeometry(CompoundBoxes[9]->x(), L(6)->y(), C - 1, L(6)->height());
-    L(5)->setGeometry(L(6)->x() + 1, L(5)->y(), L(6)->width(), L(5)->height());
-    L(2)->setGeometry(CompoundBoxes[1]->x(), L(2)->y(), C - 1, L(2)->height());
-    L(1)->setGeometry(L(2)->x() + 1, L(1)->y(), L(2)->width(), L(1)->height());
-    L(4)->move(Bevel1->x() + Bevel1->width() - L(4)->width() - 2, L(4)->y());
-    L(3)->move(L(4)->x() + 1, L(3)->y());
-    L(7)->move(Bevel2->x() + Bevel2->width() - L(7)->width() - 1, L(7)->y());
-    L(8)->move(L(7)->x() - 1, L(8)->y());
-
-    const int R = CoeffEdits[2]->y() - CoeffEdits[1]->y() - 2;
-    if (CoeffEdits[1]->height() > R)
-        for (int i = 1; i <= LineCount; ++i) {
-            CoeffEdits[size_t(i)]->resize(CoeffEdits[size_t(i)]->width(), R);
-            MassEdits[size_t(i)]->resize(MassEdits[size_t(i)]->width(), R);
-            CompoundBoxes[size_t(i)]->setItemHeight(R - 6);
-        }
-    const int bevelHeight = CoeffEdits[16]->y() + CoeffEdits[16]->height() + 3 - Bevel1->y();
-    Bevel1->resize(Bevel1->width(), bevelHeight);
-    Bevel2->resize(Bevel2->width(), bevelHeight);
-
-    const int S = Bevel1->x() + Bevel1->width() + Bevel2->x();
-    LabelAuto->adjustSize();
-    const int autoWidth = qMax(LabelAuto->width() + 24, AutoKoeff->sizeHint().width());
-    AutoKoeff->setGeometry((S - autoWidth) / 2 + 4, Bevel1->y() + Bevel1->height() + 6, autoWidth,
-                           qMax(17, AutoKoeff->sizeHint().height()));
-    LabelAuto->move(AutoKoeff->x() + 20, AutoKoeff->y());
-    LabelAuto->stackUnder(AutoKoeff);
-    const int bevel3Width = AutoKoeff->width() + 14;
-    Bevel3->setGeometry((S - bevel3Width) / 2, AutoKoeff->y() - 3, bevel3Width, AutoKoeff->height() + 6);
-    LabelSingle->move(Bevel2->x() + Bevel2->width() - LabelSingle->width() - 8, m_verdictTop);
-    LabelBalance->move(8, m_verdictTop);
+    m_unsaved = false;
+    return true;
 }
 
 // ---- language and menus ---------------------------------------------------
@@ -998,64 +787,6 @@ void TFormJustOne::SetSubHeaders()
     LayOutForFonts();
 }
 
-void TFormJustOne::PlaceRows()
-{
-    // The design geometry holds for the usual fonts; larger ones get taller
-    // and wider edits, rows further apart and the titles more room.
-    const QFontMetrics fm(CoeffEdits[1]->font());
-    int titleHeight = 0;
-    for (int i = 1; i <= 12; ++i)
-        titleHeight = qMax(titleHeight, m_titles[size_t(i)]->sizeHint().height());
-    m_lineHeight = qMax(LineHeight, qMax(CoeffEdits[1]->sizeHint().height(), fm.height() + 8));
-    m_rowPitch = qMax(RowPitch, m_lineHeight + 7);
-    m_rowTop = qMax(RowTop, 5 + titleHeight + 4);
-    // Coefficient and mass edits show the longest texts they can hold whole:
-    // digits are the widest characters of a number in the usual fonts.
-    const QChar digit(QLatin1Char('0'));
-    m_editWidth = qMax(EditWidth, EditWidthFor(CoeffEdits[1], QString(ConfigFieldSize(QStringLiteral("Koeff")), digit)));
-    m_massWidth = qMax(EditWidth, EditWidthFor(MassEdits[1], QString(ConfigFieldSize(QStringLiteral("Mass")), digit)));
-    // The coefficient title stands over its edit.
-    for (int i = 9; i <= 12; ++i)
-        m_editWidth = qMax(m_editWidth, m_titles[size_t(i)]->sizeHint().width() - 1);
-    for (int i = 1; i <= LineCount; ++i) {
-        const int top = m_rowTop + m_rowPitch * ((i - 1) % ReactantLineCount);
-        QLineEdit *k = CoeffEdits[size_t(i)];
-        TMendKeyComboBox *cb = CompoundBoxes[size_t(i)];
-        QLineEdit *e = MassEdits[size_t(i)];
-        k->setGeometry(k->x(), top, m_editWidth, m_lineHeight);
-        cb->setGeometry(cb->x(), top, cb->width(), m_lineHeight);
-        e->setGeometry(e->x(), top, m_massWidth, m_lineHeight);
-    }
-    const int rowsBottom = CoeffEdits[16]->y() + CoeffEdits[16]->height();
-    const int autoHeight = qMax(17, AutoKoeff->sizeHint().height());
-    m_verdictTop = qMax(VerdictTop, rowsBottom + 9 + autoHeight + 8);
-}
-
-int TFormJustOne::NeededClientHeight() const
-{
-    const int verdict = qMax(LabelSingle->sizeHint().height(), LabelBalance->sizeHint().height());
-    return m_verdictTop + 2 * qMax(16, verdict);
-}
-
-void TFormJustOne::LayOutForFonts()
-{
-    PlaceRows();
-    FormResize();
-    LabelSingle->adjustSize();
-    LabelBalance->adjustSize();
-    if (isMaximized() || isFullScreen()) {
-        FormResize();
-        return;
-    }
-    const int neededWidth = qMax(DesignClientWidth, TitlesWidth());
-    const int neededHeight = NeededClientHeight() + menuBar()->sizeHint().height();
-    const QSize grown(qMax(width(), neededWidth), qMax(height(), neededHeight));
-    if (grown != size())
-        resize(grown);
-    else
-        FormResize();
-}
-
 void TFormJustOne::SaveFontSettings()
 {
     try {
@@ -1088,7 +819,9 @@ void TFormJustOne::N2Click()
 {
     if (!PrintingAvailable || !PrintForm || !FormPreview)
         return;
-    SaveConf();
+    // The report prints what CONFIG.DB holds: not older lines than shown.
+    if (!SaveConf())
+        return;
     PrintForm->QuickReport.Preview();
     BuildItems();
     SetLanguage();
@@ -1166,17 +899,7 @@ void TFormJustOne::N4Click()
     const MenuQuestion q = ClearAllQuestion(Language);
     if (MessageDlg(q.text, q.kind, q.buttons, q.helpContext, this) != mrOk)
         return;
-    {
-        BusyScope busy(*this);
-        for (int i = 1; i <= LineCount; ++i) {
-            CoeffEdits[size_t(i)]->clear();
-            SetBackgroundColor(CoeffEdits[size_t(i)], clWhite);
-            CompoundBoxes[size_t(i)]->setCurrentIndex(0);
-            MassEdits[size_t(i)]->clear();
-        }
-    }
-    LabelBalance->clear();
-    LabelSingle->clear();
+    m_model->Clear();
 }
 
 void TFormJustOne::Exit1Click()

@@ -6,6 +6,7 @@
 // about box.
 
 #include "calculator/equationlines.h"
+#include "calculator/equationmodel.h"
 
 #include <QMainWindow>
 #include <QMargins>
@@ -39,8 +40,10 @@ public:
     std::array<TMendKeyComboBox *, LineCount + 1> CompoundBoxes{};
     std::array<QLineEdit *, LineCount + 1> CoeffEdits{};
     std::array<QLineEdit *, LineCount + 1> MassEdits{};
-    int LastLine = 0;
     bool Busy = false;
+    // The equation the lines show: texts, locks, the given line, the
+    // automatic-coefficients switch and the verdicts.
+    EquationModel &Model() const;
 
     QWidget *FindComp(const QString &name) const;
     Equation ReadEquation() const;
@@ -67,16 +70,18 @@ public:
     void MendKeyComboBoxKeyDown(QObject *sender, int key);
     void K_All_Change(QObject *sender);
     void E_All_Change(QObject *sender);
-    void Line_Change(QObject *sender);
     // Opens the coefficient popup for `edit` at a global position.
     void ShowCoeffPopup(QLineEdit *edit, const QPoint &globalPos);
     void PopupMenu1Popup();
     void N5Click();
     void N6Click();
 
-    // Saved state.
+    // Saved state.  A save that fails shows the database's message, marks
+    // the run as failed and gives false; until a save succeeds again the
+    // lists are rebuilt around what the window shows, not around the older
+    // state the table still holds.
     void BuildItems();
-    void SaveConf();
+    bool SaveConf();
     void FormResize();
 
     // What the language items do: nothing for the current language, else
@@ -154,11 +159,12 @@ private:
     bool NewCompoundStep(TMendKeyComboBox *combo);
     void ReSolveOrRecompute();
     void ApplyPlacement();
-    void WriteCoefficients(const Equation &eq);
-    void WriteMasses(const Equation &eq, int keepLine);
-    // Calculate with the lines' compounds already looked up.
-    void Recalculate(int keepLine, const LineCompounds &lines);
-    void SetLastLineColor();
+    // Shows what the model says has changed; the mass of `keepLine` stays
+    // as the user is typing it.
+    void Paint(EquationModel::Changes what, int keepLine);
+    void SetLabelBalance();
+    // Layout and placement (formjustonelayout.cpp).
+    void SizeToScreen();
     void SetOuterBounds(QRect bounds);
     void ApplyPendingBounds();
     int TitlesWidth() const;
@@ -167,10 +173,13 @@ private:
     void SaveFontSettings();
     void ChooseLanguage(int language);
 
+    EquationModel *m_model = nullptr;
     CompoundList *m_compounds = nullptr;
     QWidget *m_client = nullptr;
     std::array<QLabel *, 13> m_titles{};
     QList<QAction *> m_menuItems;
+    // The last save failed: CONFIG.DB holds older lines than the window.
+    bool m_unsaved = false;
     QRect m_pendingBounds;
     // The frame as it was when m_pendingBounds were last applied.
     QMargins m_pendingFrame;

@@ -65,7 +65,7 @@ void TFormSolution::FormActivate()
     setFont(ToQFont(MainFont));
     for (QLabel *l : {Label1, Label2, Label3, Label4, Label5, Label6})
         AssignFontKeepColor(l, MainFont);
-    const NoSolutionReasons r = ExplainNoSolution(NumFixed);
+    const NoSolutionReasons r = ExplainNoSolution(m_solve);
     Label2->setText(r.ReactantsOnly);
     Label4->setText(r.ProductsOnly);
     Label1->setVisible(r.ShowReactantsOnly);

@@ -2,6 +2,8 @@
 // The no-solution window: the elements found on one side of the equation
 // only, or else the likely reason why the balance has no solution.
 
+#include "calculator/autocoeff.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -14,8 +16,11 @@ class TFormSolution : public QDialog {
 public:
     explicit TFormSolution(QWidget *parent = nullptr);
 
+    // The solve whose reasons the window shows the next time it opens.
+    void SetSolve(const SolveOutcome &solve) { m_solve = solve; }
+
     void SetLanguage();
-    // Fills the lists from the element flags of the last balance and
+    // Fills the lists from the element flags of the solve it was given and
     // chooses the labels to show.
     void FormActivate();
     void BitBtn2Click();
@@ -31,6 +36,9 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+
+private:
+    SolveOutcome m_solve;
 };
 
 extern TFormSolution *FormSolution;

@@ -1,5 +1,6 @@
 #include "calculator/tmpform.h"
 
+#include "calculator/slotedge.h"
 #include "calculator/standarderror.h"
 #include "calculator/startup.h"
 #include "engine/fonts.h"
@@ -139,7 +140,17 @@ void TTmpForm::Timer1Timer()
         return;
     }
     FirstTick = false;
-    TFormJustOne *main = CreateLongLivedWindows(m_guard);
+    TFormJustOne *main = nullptr;
+    AtSlotEdge(this, [&] { main = CreateLongLivedWindows(m_guard); });
+    if (!main) {
+        // The program cannot go on without its windows; the error has been
+        // shown, and the run ends as a failed one.
+        MainWindowClosed = true;
+        Timer1->stop();
+        close();
+        QCoreApplication::exit(1);
+        return;
+    }
     hide();
     SetCaptions(QStringLiteral("Working..."));
     RunMainWindow(main);

@@ -25,6 +25,8 @@ public:
     // The list of a window: the blank entry, the new-compound entry, then the
     // names sorted as above.  One model reset; every box on the model sees it.
     void Fill(const QString &newCompoundEntry, const QStringList &names);
+    // The same for names already in that order (from SortedNames).
+    void FillSorted(const QString &newCompoundEntry, const QStringList &sortedNames);
     // Adds one item at the end of the list (all boxes on the model see it).
     void Append(const QString &name);
     // Replaces the new-compound entry (item 1), e.g. on a language switch.

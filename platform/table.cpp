@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -965,6 +966,23 @@ qint64 Table::RowIdAfter(qint64 rowId) const
     if (!q.next() || !q.value(0).toBool())
         return -1;
     return q.value(1).isNull() ? 0 : q.value(1).toLongLong();
+}
+
+QStringList Table::FieldTexts(const QString &fieldName) const
+{
+    requireActive();
+    const auto def = std::find_if(m_defs.cbegin(), m_defs.cend(),
+                                  [&fieldName](const FieldDef &f) { return f.name.compare(fieldName, Qt::CaseInsensitive) == 0; });
+    if (def == m_defs.cend())
+        throw DatabaseError(QStringLiteral("%1: Field '%2' not found").arg(m_fileName, fieldName));
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT ") + quoted(def->name) + QStringLiteral(" FROM ") + quoted(m_sqlTable) + orderBy());
+    exec(q);
+    QStringList texts;
+    while (q.next())
+        texts.append(q.value(0).toString());
+    return texts;
 }
 
 bool Table::GotoRowId(qint64 rowId)

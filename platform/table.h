@@ -178,6 +178,10 @@ public:
     qint64 DeletedRowId() const { return m_deletedRowId; }
     bool GotoRowId(qint64 rowId);
     QVariant ValueAt(qint64 rowId, const QString &fieldName) const;
+    // The texts of one text field of every record, in primary index order,
+    // read in one query that fetches no other field (a null value gives an
+    // empty text); the cursor does not move.
+    QStringList FieldTexts(const QString &fieldName) const;
 
     // Makes a new table file with these fields and primary index.  A field
     // named in `autoIncrement` becomes the row identity, assigned by the table

@@ -4,13 +4,16 @@
 // compounds as a user would.
 
 #include "calculator/clicklabel.h"
+#include "calculator/configstore.h"
 #include "calculator/formbalance.h"
 #include "calculator/formjustone.h"
 #include "calculator/formsolution.h"
 #include "controls/compoundcombo.h"
+#include "engine/schema.h"
 #include "engine/settings.h"
 #include "controls/widgetcolors.h"
 #include "platform/messagebox.h"
+#include "platform/table.h"
 #include "reactioncatalog.h"
 
 #include <QApplication>
@@ -18,6 +21,9 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
@@ -99,6 +105,14 @@ public:
         choose(2, "O2");
         choose(9, "H2O");
     }
+    // The same with automatic coefficients on and 4 g of hydrogen given.
+    void chooseWaterWithMass()
+    {
+        setAuto(true);
+        chooseWater();
+        type(E(1), "4");
+        QCOMPARE(mass(9), QString("36.00000"));
+    }
     // The user replaces the text of an edit by typing.
     static void type(QLineEdit *edit, const QString &text)
     {
@@ -131,6 +145,47 @@ public:
         window->PopupMenu1->hide();
         if (a->isEnabled())
             a->trigger();
+    }
+
+    // The error boxes among the boxes seen so far.
+    QList<MessageRequest> errorBoxes() const
+    {
+        QList<MessageRequest> errors;
+        for (const MessageRequest &r : boxes)
+            if (r.kind == mtError)
+                errors << r;
+        return errors;
+    }
+    // The lines as CONFIG.DB holds them now.
+    Equation savedLines() const
+    {
+        Table t;
+        t.setDatabaseName(fixture->path());
+        t.setTableName(ConfigDBName);
+        t.Open();
+        Equation eq;
+        bool autoKoeff = false;
+        ReadConfigLines(t, eq, autoKoeff);
+        return eq;
+    }
+
+    // Damages CONFIG.DB: its table loses the field `name`.
+    void dropConfigField(const QString &name)
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "damage");
+            db.setDatabaseName(fixture->file(ConfigDBName));
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'"));
+            QVERIFY(q.next());
+            const QString table = q.value(0).toString();
+            q.finish();
+            QVERIFY2(q.exec(QString("ALTER TABLE \"%1\" DROP COLUMN %2").arg(table, name)),
+                     qPrintable(q.lastError().text()));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("damage");
     }
 
     std::unique_ptr<Fixture> fixture;

@@ -94,11 +94,11 @@ private Q_SLOTS:
         QFETCH(bool, found);
         QFETCH(bool, unique);
         Equation eq = MakeEquation(reactants, products);
-        const bool built = SolveCoefficients(*our, eq);
-        QVERIFY(built);
-        QCOMPARE(SolutionFound, found);
+        const SolveOutcome s = SolveCoefficients(*our, eq);
+        QVERIFY(s.Built);
+        QCOMPARE(s.SolutionFound, found);
         if (found)
-            QCOMPARE(SolutionUnique, unique);
+            QCOMPARE(s.SolutionUnique, unique);
         if (!found) {
             // Nothing is written without a solution: free lines keep their (empty) text.
             Equation before = MakeEquation(reactants, products);
@@ -122,11 +122,11 @@ private Q_SLOTS:
         QFETCH(QStringList, products);
         Equation eq = MakeEquation(reactants, products);
         const Equation before = eq;
-        SolutionFound = true;
-        QVERIFY(!SolveCoefficients(*our, eq));
-        QVERIFY(!SolutionFound);
+        const SolveOutcome s = SolveCoefficients(*our, eq);
+        QVERIFY(!s.Built);
+        QVERIFY(!s.SolutionFound);
         QCOMPARE(eq, before);
-        QCOMPARE(SolutionVerdict(true, SolutionFound, SolutionUnique, 2).Text, QString("No solution"));
+        QCOMPARE(SolutionVerdict(true, s.SolutionFound, s.SolutionUnique, 2).Text, QString("No solution"));
     }
 
     void multiplier_data()
@@ -231,8 +231,7 @@ private Q_SLOTS:
         QFETCH(bool, valence);
         QFETCH(bool, free);
         Equation eq = MakeEquation(reactants, products);
-        SolveCoefficients(*our, eq);
-        const NoSolutionReasons r = ExplainNoSolution(NumFixed);
+        const NoSolutionReasons r = ExplainNoSolution(SolveCoefficients(*our, eq));
         QCOMPARE(r.ReactantsOnly, reactantsOnly);
         QCOMPARE(r.ProductsOnly, productsOnly);
         QCOMPARE(r.ShowReactantsOnly, !reactantsOnly.isEmpty());

@@ -86,7 +86,7 @@ private Q_SLOTS:
 
         h->type(h->E(1), "4");
         QCOMPARE(BackgroundColor(h->E(1)), clYellow);
-        QCOMPARE(h->window->LastLine, 1);
+        QCOMPARE(h->window->Model().LastLine(), 1);
         QCOMPARE(h->mass(1), QString("4"));
         QCOMPARE(h->mass(2), QString("32.00000"));
         QCOMPARE(h->mass(9), QString("36.00000"));
@@ -98,10 +98,10 @@ private Q_SLOTS:
         // to a negative number stays in the edit.
         h->type(h->E(9), "-");
         QCOMPARE(h->mass(9), QString("-"));
-        QCOMPARE(h->window->LastLine, 1);
+        QCOMPARE(h->window->Model().LastLine(), 1);
         QCOMPARE(h->mass(2), QString("32.00000"));
         QTest::keyClicks(h->E(9), "9");
-        QCOMPARE(h->window->LastLine, 9);
+        QCOMPARE(h->window->Model().LastLine(), 9);
         QCOMPARE(BackgroundColor(h->E(9)), clYellow);
         QCOMPARE(BackgroundColor(h->E(1)), clWindow);
         QCOMPARE(h->mass(1), QString("-1.00000"));
@@ -119,7 +119,7 @@ private Q_SLOTS:
         h->choose(1, "H2");
         h->type(h->K(1), "1");
         h->type(h->E(1), "2");
-        QCOMPARE(h->window->LastLine, 1);
+        QCOMPARE(h->window->Model().LastLine(), 1);
         h->type(h->E(3), "5");
         QCOMPARE(h->boxes.size(), 1);
         QCOMPARE(h->boxes[0].kind, mtError);
@@ -128,7 +128,7 @@ private Q_SLOTS:
         QCOMPARE(h->boxes[0].text, QString("Нельзя задавать массу, если не заданы соединение и/или коэффициент "
                                            "уравнения при соединени"));
         QCOMPARE(h->mass(3), QString());
-        QCOMPARE(h->window->LastLine, 1);
+        QCOMPARE(h->window->Model().LastLine(), 1);
         QCOMPARE(BackgroundColor(h->E(1)), clYellow);
         // A line with a compound but coefficient 0 refuses as well.
         h->choose(2, "O2");

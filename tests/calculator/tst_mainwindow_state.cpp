@@ -178,7 +178,7 @@ private Q_SLOTS:
         QCOMPARE(h->CB(3)->currentIndex(), 0);
         QCOMPARE(QStringList({h->koeff(1), h->koeff(2), h->koeff(9)}), QStringList({"2", "1", "2"}));
         QCOMPARE(QStringList({h->mass(1), h->mass(2), h->mass(9)}), QStringList({"4", "32.00000", "36.00000"}));
-        QCOMPARE(h->window->LastLine, 1);
+        QCOMPARE(h->window->Model().LastLine(), 1);
         QCOMPARE(BackgroundColor(h->E(1)), clYellow);
         QCOMPARE(BackgroundColor(h->E(2)), clWindow);
         QCOMPARE(BackgroundColor(h->K(1)), clWhite);
@@ -320,7 +320,7 @@ private Q_SLOTS:
         QCOMPARE(h->CB(4)->currentText(), QString("NaCl"));
         QCOMPARE(h->koeff(5), QString());
         QCOMPARE(h->CB(5)->currentIndex(), 0);
-        QCOMPARE(h->window->LastLine, 0);
+        QCOMPARE(h->window->Model().LastLine(), 0);
         h->closeMain();
         QVERIFY(hasRecord(5));
         QCOMPARE(field(4, "Compound"), QString("NaCl"));
@@ -331,20 +331,7 @@ private Q_SLOTS:
     // after the standard error box; closing it does not fail either.
     void damagedSettingsTableShownNotFatal()
     {
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "damage");
-            db.setDatabaseName(h->fixture->file(ConfigDBName));
-            QVERIFY(db.open());
-            QSqlQuery q(db);
-            QVERIFY(q.exec("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'"));
-            QVERIFY(q.next());
-            const QString table = q.value(0).toString();
-            q.finish();
-            QVERIFY2(q.exec(QString("ALTER TABLE \"%1\" DROP COLUMN LastLine").arg(table)),
-                     qPrintable(q.lastError().text()));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase("damage");
+        h->dropConfigField("LastLine");
         h->open();
         QVERIFY(h->window);
         QCOMPARE(h->boxes.size(), 1);
@@ -376,7 +363,7 @@ private Q_SLOTS:
         h->open();
         QCOMPARE(BackgroundColor(h->K(1)), clWhite);
         QVERIFY(h->boxes.isEmpty());
-        QCOMPARE(h->window->LastLine, 0);
+        QCOMPARE(h->window->Model().LastLine(), 0);
     }
 
     void saveWritesAllRecordsAtOnce()

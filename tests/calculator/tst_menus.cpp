@@ -134,19 +134,6 @@ class TestMenus : public QObject {
         HelpFileName = QStringLiteral(VX_SOURCE_DIR "/help");
     }
 
-    // The lines as CONFIG.DB holds them now.
-    Equation savedLines() const
-    {
-        Table t;
-        t.setDatabaseName(h->fixture->path());
-        t.setTableName(ConfigDBName);
-        t.Open();
-        Equation eq;
-        bool autoKoeff = false;
-        ReadConfigLines(t, eq, autoKoeff);
-        return eq;
-    }
-
     void setUpEquation()
     {
         h->setAuto(true);
@@ -233,7 +220,7 @@ private slots:
         QVERIFY(w->IsLocked(2));
         QVERIFY(!w->IsLocked(1));
         QCOMPARE(BackgroundColor(h->E(1)), clYellow);
-        QCOMPARE(savedLines()[9].Compound, QString("H2O"));
+        QCOMPARE(h->savedLines()[9].Compound, QString("H2O"));
         test::GrabIfAsked(*w, QStringLiteral("menus_english"));
 
         item("NRussian")->trigger();
@@ -269,7 +256,7 @@ private slots:
         const char *other = language == 2 ? "NRussian" : "NEnglish";
         if (language == 2)
             item("NEnglish")->trigger();
-        const QString saved = savedLines()[3].Compound;
+        const QString saved = h->savedLines()[3].Compound;
         h->choose(3, "CH4");
         QVERIFY(saved != QStringLiteral("CH4"));
         item("N1")->setText(QStringLiteral("marker"));
@@ -281,7 +268,7 @@ private slots:
         QVERIFY(!item(other)->isChecked());
         QCOMPARE(item("N1")->text(), QString("marker"));
         QCOMPARE(FormBalance->windowTitle(), QString("marker"));
-        QCOMPARE(savedLines()[3].Compound, saved);
+        QCOMPARE(h->savedLines()[3].Compound, saved);
         QCOMPARE(h->CB(3)->currentText(), QString("CH4"));
     }
 

@@ -4,6 +4,7 @@
 #include "calculator/programhelp.h"
 #include "calculator/startup.h"
 #include "calculator/tmpform.h"
+#include "engine/savestatus.h"
 #include "engine/schema.h"
 #include "common/grab.h"
 #include "mainwindowharness.h"
@@ -106,6 +107,46 @@ private Q_SLOTS:
         }
         QDir::setCurrent(cwd);
         DestroyLongLivedWindows();
+    }
+
+    // A table error while the windows are built (here the wizard cannot
+    // read its saved inputs, nor the main window its lines) is shown where
+    // it happened, and the start goes on to the main window instead of
+    // leaving the splash up for ever.
+    void tableErrorWhileBuildingIsShown()
+    {
+        const QString cwd = QDir::currentPath();
+        MainWindowHarness h;
+        AddReactionCatalog(*h.fixture);
+        {
+            auto t = h.fixture->open(ConfigDBName);
+            t->InsertRecord(101);
+        }
+        h.dropConfigField("Mass");
+        QDir::setCurrent(h.fixture->path());
+        InitCommon();
+        {
+            TTmpForm splash;
+            bool mainShown = false;
+            QTimer closer;
+            closer.setInterval(20);
+            connect(&closer, &QTimer::timeout, [&] {
+                if (FormJustOne && FormJustOne->isVisible()) {
+                    mainShown = true;
+                    FormJustOne->close();
+                }
+            });
+            closer.start();
+            splash.show();
+            QTRY_VERIFY_WITH_TIMEOUT(splash.MainWindowClosed, 10000);
+            QVERIFY(mainShown);
+            QVERIFY(!h.errorBoxes().isEmpty());
+            for (const auto &box : h.errorBoxes())
+                QVERIFY2(box.text.contains("Mass"), qPrintable(box.text));
+        }
+        QDir::setCurrent(cwd);
+        DestroyLongLivedWindows();
+        ResetSaveStatus();
     }
 
     // A second start finds the first, opens nothing, saves nothing and ends.
