@@ -1,6 +1,7 @@
 #include "controls/mendform.h"
 
 #include "engine/schema.h"
+#include "engine/settings.h"
 #include "platform/table.h"
 
 #include <QApplication>
@@ -130,20 +131,16 @@ void TMendForm::FormCreate()
 void TMendForm::SetLanguage()
 {
     m_shownLanguage = MendLanguage;
-    if (m_shownLanguage == 0 || m_shownLanguage == 1) {
-        setWindowTitle(QStringLiteral("Периодическая система элементов"));
-        m_label1->setToolTip(QStringLiteral("Лантаноиды в предпоследней строке"));
-        m_label2->setToolTip(QStringLiteral("Актиноиды в последней строке"));
-    } else if (m_shownLanguage == 2) {
-        setWindowTitle(QStringLiteral("Periodic Table"));
-        m_label1->setToolTip(QStringLiteral("Lantanoids are in the bottom part"));
-        m_label2->setToolTip(QStringLiteral("Actinoids are in the last line"));
-    }
+    // 0, the picker's language before any is set, shows Russian.
+    setWindowTitle(TextFor("Периодическая система элементов", "Periodic Table", m_shownLanguage));
+    m_label1->setToolTip(
+        TextFor("Лантаноиды в предпоследней строке", "Lantanoids are in the bottom part", m_shownLanguage));
+    m_label2->setToolTip(TextFor("Актиноиды в последней строке", "Actinoids are in the last line", m_shownLanguage));
 
     QString nameField;
-    if (m_shownLanguage == 0 || m_shownLanguage == 1)
+    if (m_shownLanguage == 0 /* not set yet: Russian */ || m_shownLanguage == LanguageRussian)
         nameField = QStringLiteral("Name");
-    else if (m_shownLanguage >= 2)
+    else if (m_shownLanguage >= LanguageEnglish)
         nameField = QStringLiteral("Name%1").arg(m_shownLanguage);
     Table &t = *m_tableMend;
     // A table without the name field of this language gives numbers alone.

@@ -200,9 +200,9 @@ void TBaseDlg::DelBtnClick()
     if (Table1->state() != Table::State::Insert && Table1->RowId() == 0)
         return;
     QString question;
-    if (Language == 1)
+    if (Language == LanguageRussian)
         question = QStringLiteral("Вы действительно хотите удалить текущую запись?");
-    else if (Language == 2)
+    else if (Language == LanguageEnglish)
         question = QStringLiteral("Are you sure to delete current record?");
     else
         return;
@@ -251,23 +251,14 @@ void TBaseDlg::showEvent(QShowEvent *event)
 
 void TBaseDlg::SetLanguage()
 {
-    if (Language == 1) {
-        setWindowTitle(QStringLiteral("База данных о химических соединениях"));
-        InsBtn->setToolTip(QStringLiteral("Новая запись БД"));
-        DelBtn->setToolTip(QStringLiteral("Удаление текущей записи из БД"));
-        InsBtn->setText(QStringLiteral("Вставка"));
-        DelBtn->setText(QStringLiteral("Удалить"));
-        Label1->setText(QStringLiteral("Элементный состав выбранного соединения:"));
-        GridModel->SetTitle(QStringLiteral("Название соединения"));
-    } else if (Language == 2) {
-        setWindowTitle(QStringLiteral("Chemical compounds database"));
-        InsBtn->setToolTip(QStringLiteral("New record"));
-        DelBtn->setToolTip(QStringLiteral("Delete current record"));
-        InsBtn->setText(QStringLiteral("Insert"));
-        DelBtn->setText(QStringLiteral("Delete"));
-        Label1->setText(QStringLiteral("Current compound concluded following elements:"));
-        GridModel->SetTitle(QStringLiteral("Compound name"));
-    }
+    setWindowTitle(TextFor("База данных о химических соединениях", "Chemical compounds database", Language));
+    InsBtn->setToolTip(TextFor("Новая запись БД", "New record", Language));
+    DelBtn->setToolTip(TextFor("Удаление текущей записи из БД", "Delete current record", Language));
+    InsBtn->setText(TextFor("Вставка", "Insert", Language));
+    DelBtn->setText(TextFor("Удалить", "Delete", Language));
+    Label1->setText(TextFor(
+        "Элементный состав выбранного соединения:", "Current compound concluded following elements:", Language));
+    GridModel->SetTitle(TextFor("Название соединения", "Compound name", Language));
     SetEditorLanguage();
 }
 

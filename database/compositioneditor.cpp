@@ -179,27 +179,15 @@ void TCompositionEditor::LayOutEditor(int left, int top)
 
 void TCompositionEditor::SetEditorLanguage()
 {
-    if (Language == 1) {
-        OKBtn->setToolTip(QStringLiteral("Выход с подтверждением"));
-        CancelBtn->setToolTip(QStringLiteral("Выход с отменой"));
-        HelpBtn->setToolTip(QStringLiteral("Справка"));
-        BitBtn1->setToolTip(QStringLiteral("Формулу - в название"));
-        BitBtn3->setToolTip(QStringLiteral("Название - в формулу"));
-        BitBtn2->setToolTip(QStringLiteral("Мастер растворов"));
-        Label2->setText(QStringLiteral("Элементы"));
-        Label3->setText(QStringLiteral("Коэффициенты"));
-        Label4->setText(QStringLiteral("Молярная масса"));
-    } else if (Language == 2) {
-        OKBtn->setToolTip(QStringLiteral("Exit with save"));
-        CancelBtn->setToolTip(QStringLiteral("Cancel last changes and exit"));
-        HelpBtn->setToolTip(QString());
-        BitBtn1->setToolTip(QStringLiteral("Name from formula"));
-        BitBtn3->setToolTip(QStringLiteral("Formula from name"));
-        BitBtn2->setToolTip(QStringLiteral("Solution wizard"));
-        Label2->setText(QStringLiteral("Elements"));
-        Label3->setText(QStringLiteral("Coefficients"));
-        Label4->setText(QStringLiteral("Mole mass"));
-    }
+    OKBtn->setToolTip(TextFor("Выход с подтверждением", "Exit with save", Language));
+    CancelBtn->setToolTip(TextFor("Выход с отменой", "Cancel last changes and exit", Language));
+    HelpBtn->setToolTip(TextFor("Справка", "", Language));
+    BitBtn1->setToolTip(TextFor("Формулу - в название", "Name from formula", Language));
+    BitBtn3->setToolTip(TextFor("Название - в формулу", "Formula from name", Language));
+    BitBtn2->setToolTip(TextFor("Мастер растворов", "Solution wizard", Language));
+    Label2->setText(TextFor("Элементы", "Elements", Language));
+    Label3->setText(TextFor("Коэффициенты", "Coefficients", Language));
+    Label4->setText(TextFor("Молярная масса", "Mole mass", Language));
     for (TDBMendEdit *e : MendEdits)
         e->SetLang(Language);
 }
@@ -337,8 +325,8 @@ bool TCompositionEditor::BitBtn3Click()
     TComposition c;
     if (!ParseFormula(Table1->FieldByName(QStringLiteral("Name")).AsString(), c)) {
         Beep(BeepSound::Question);
-        MessageDlg(Language == 2 ? QStringLiteral("Transform of this name to formula is not available")
-                                 : QStringLiteral("Не получается преобразование названия в формулу"),
+        MessageDlg(TextFor("Не получается преобразование названия в формулу",
+                           "Transform of this name to formula is not available", Language),
                    mtError, mbOK, HelpDatabase, this);
         return false;
     }
@@ -434,9 +422,7 @@ bool TCompositionEditor::PrepareRecordForPost()
             continue;
         Beep(BeepSound::Question);
         e->setFocus();
-        throw DatabaseError((Language == 2 ? QStringLiteral("Unknown element symbol: ")
-                                           : QStringLiteral("Неизвестный символ элемента: "))
-                            + e->text());
+        throw DatabaseError(TextFor("Неизвестный символ элемента: ", "Unknown element symbol: ", Language) + e->text());
     }
     VerifyComp();
     Field &name = Table1->FieldByName(QStringLiteral("Name"));

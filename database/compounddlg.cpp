@@ -106,12 +106,11 @@ void TCompoundDlg::DBEdit1Change()
     if (DBEdit1->text().isEmpty()) {
         Image1->setToolTip(QString());
         DBEdit1->setToolTip(QString());
-    } else if (Language == 1) {
-        Image1->setToolTip(QStringLiteral("Так название будет выглядеть в списках"));
-        DBEdit1->setToolTip(QStringLiteral("Так название будет записано в БД"));
-    } else if (Language == 2) {
-        Image1->setToolTip(QStringLiteral("Image of the compound name in Vobrenix"));
-        DBEdit1->setToolTip(QStringLiteral("Image of the compound name in the database"));
+    } else {
+        Image1->setToolTip(
+            TextFor("Так название будет выглядеть в списках", "Image of the compound name in Vobrenix", Language));
+        DBEdit1->setToolTip(
+            TextFor("Так название будет записано в БД", "Image of the compound name in the database", Language));
     }
 }
 
@@ -135,13 +134,9 @@ void TCompoundDlg::OKBtnClick()
 
 void TCompoundDlg::SetLanguage()
 {
-    if (Language == 1) {
-        setWindowTitle(QStringLiteral("Данные о химическом соединении (Новая запись БД)"));
-        Label1->setText(QStringLiteral("Название соединения"));
-    } else if (Language == 2) {
-        setWindowTitle(QStringLiteral("New chemical compound database record"));
-        Label1->setText(QStringLiteral("Compound name"));
-    }
+    setWindowTitle(
+        TextFor("Данные о химическом соединении (Новая запись БД)", "New chemical compound database record", Language));
+    Label1->setText(TextFor("Название соединения", "Compound name", Language));
     SetEditorLanguage();
 }
 

@@ -52,9 +52,8 @@ namespace {
 // 103 could not be written.
 QString LastInputsNotSavedText(int language)
 {
-    if (language == 2)
-        return QStringLiteral("The solution wizard's last inputs could not be saved in CONFIG.DB:");
-    return QStringLiteral("Не удалось сохранить в CONFIG.DB последние данные мастера растворов:");
+    return TextFor("Не удалось сохранить в CONFIG.DB последние данные мастера растворов:",
+                   "The solution wizard's last inputs could not be saved in CONFIG.DB:", language);
 }
 
 } // namespace
@@ -413,25 +412,15 @@ void TFormSolvate::SetLanguage()
 
 bool TFormSolvate::SetTexts(int language)
 {
-    if (language == 1) {
-        setWindowTitle(QStringLiteral("Создание записи о растворе"));
-        Label1->setText(QStringLiteral("Вещество"));
-        Label2->setText(QStringLiteral("Растворитель"));
-        Label3->setText(QStringLiteral("Способ выражения концентрации"));
-        LabelDensity1->setText(QStringLiteral("Плотность раствора"));
-        LabelDensity2->setText(QStringLiteral("г/см"));
-        LabelEq->setText(QStringLiteral("Эквивалентов на моль"));
-    } else if (language == 2) {
-        setWindowTitle(QStringLiteral("Creating a solution record"));
-        Label1->setText(QStringLiteral("Solute"));
-        Label2->setText(QStringLiteral("Solvent"));
-        Label3->setText(QStringLiteral("Concentration representation"));
-        LabelDensity1->setText(QStringLiteral("Solution density"));
-        LabelDensity2->setText(QStringLiteral("g/cm"));
-        LabelEq->setText(QStringLiteral("Number of equivalents in mole"));
-    } else {
+    if (language != LanguageRussian && language != LanguageEnglish)
         return false;
-    }
+    setWindowTitle(TextFor("Создание записи о растворе", "Creating a solution record", language));
+    Label1->setText(TextFor("Вещество", "Solute", language));
+    Label2->setText(TextFor("Растворитель", "Solvent", language));
+    Label3->setText(TextFor("Способ выражения концентрации", "Concentration representation", language));
+    LabelDensity1->setText(TextFor("Плотность раствора", "Solution density", language));
+    LabelDensity2->setText(TextFor("г/см", "g/cm", language));
+    LabelEq->setText(TextFor("Эквивалентов на моль", "Number of equivalents in mole", language));
     PlaceUnitExponent();
     return true;
 }
