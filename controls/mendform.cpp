@@ -96,11 +96,11 @@ void TMendForm::FormCreate()
     t.Open();
     t.First();
     m_elementCount = 0;
-    const Field &number = t.FieldByName(QStringLiteral("Number"));
-    const Field &element = t.FieldByName(QStringLiteral("Element"));
-    const Field &row = t.FieldByName(QStringLiteral("Row"));
-    const Field &col = t.FieldByName(QStringLiteral("Col"));
-    const Field &left = t.FieldByName(QStringLiteral("Left"));
+    const Field &number = t.FieldByName(MendelevDB::Number);
+    const Field &element = t.FieldByName(MendelevDB::Element);
+    const Field &row = t.FieldByName(MendelevDB::Row);
+    const Field &col = t.FieldByName(MendelevDB::Col);
+    const Field &left = t.FieldByName(MendelevDB::Left);
     while (!t.Eof() && m_elementCount < MaxButtons) {
         auto *b = new TMendButton(this);
         m_buttons[++m_elementCount] = b;
@@ -139,9 +139,9 @@ void TMendForm::SetLanguage()
 
     QString nameField;
     if (m_shownLanguage == 0 /* not set yet: Russian */ || m_shownLanguage == LanguageRussian)
-        nameField = QStringLiteral("Name");
+        nameField = MendelevDB::Name;
     else if (m_shownLanguage >= LanguageEnglish)
-        nameField = QStringLiteral("Name%1").arg(m_shownLanguage);
+        nameField = MendelevDB::NameOfLanguage(m_shownLanguage);
     Table &t = *m_tableMend;
     // A table without the name field of this language gives numbers alone.
     const Field *name = nameField.isEmpty() ? nullptr : t.FindField(nameField);
@@ -151,7 +151,7 @@ void TMendForm::SetLanguage()
             b->setToolTip(QString::number(b->Tag));
             continue;
         }
-        QString hint = t.FieldByName(QStringLiteral("Number")).AsString();
+        QString hint = t.FieldByName(MendelevDB::Number).AsString();
         if (name)
             hint += QLatin1Char('-') + name->AsString();
         b->setToolTip(hint);

@@ -6,6 +6,7 @@
 #include "database/dbedit.h"
 #include "engine/fonts.h"
 #include "engine/helpcontext.h"
+#include "engine/schema.h"
 #include "engine/settings.h"
 #include "platform/messagebox.h"
 #include "platform/screencenter.h"
@@ -165,7 +166,7 @@ void TBaseDlg::DeleteEmptiedRecord()
         // Not deleted: the record stays as the user left it, for another try.
         if (stored && Table1->state() == Table::State::Browse) {
             EnsureEditing();
-            Table1->FieldByName(QStringLiteral("Name")).setAsString(QString());
+            Table1->FieldByName(OurDB::Name).setAsString(QString());
             WriteSlots(emptied);
         }
         throw;

@@ -84,9 +84,9 @@ void TCompositionEditor::OpenTables()
     Table1->setTableName(OurDBName);
     OpenTableOrHalt(*Table1);
     for (int i = 0; i < 8; ++i) {
-        MendEdits[size_t(i)]->SetFField(QStringLiteral("N%1").arg(i + 1));
+        MendEdits[size_t(i)]->SetFField(OurDB::N(i + 1));
         MendEdits[size_t(i)]->SetDB(Table1);
-        CountEdits[size_t(i)]->SetDataField(QStringLiteral("K%1").arg(i + 1));
+        CountEdits[size_t(i)]->SetDataField(OurDB::K(i + 1));
         CountEdits[size_t(i)]->SetDataSource(Table1);
     }
     MassChange();
@@ -200,9 +200,9 @@ QObject *TCompositionEditor::FindComp(const QString &name) const
     return nullptr;
 }
 
-Field &TCompositionEditor::ElemFieldByNum(int i) { return Table1->FieldByName(QStringLiteral("N%1").arg(i)); }
+Field &TCompositionEditor::ElemFieldByNum(int i) { return Table1->FieldByName(OurDB::N(i)); }
 
-Field &TCompositionEditor::KoeffFieldByNum(int i) { return Table1->FieldByName(QStringLiteral("K%1").arg(i)); }
+Field &TCompositionEditor::KoeffFieldByNum(int i) { return Table1->FieldByName(OurDB::K(i)); }
 
 TDBMendEdit *TCompositionEditor::MendEditByNum(int i) const
 {
@@ -285,7 +285,7 @@ double TCompositionEditor::GetEditMoleMass() const
         const auto *k = qobject_cast<const TDBEdit *>(FindComp(QStringLiteral("DBEdit%1").arg(i + m_countNameOffset)));
         if (!e || !k || e->NumElem() <= 0)
             continue;
-        if (!TM->FindKey({e->NumElem()}) || TM->FieldByName(QStringLiteral("Number")).AsInteger() != e->NumElem())
+        if (!TM->FindKey({e->NumElem()}) || TM->FieldByName(MendelevDB::Number).AsInteger() != e->NumElem())
             continue;
         double count = 0;
         if (!k->Modified() && k->StoredCount(count)) {
@@ -294,7 +294,7 @@ double TCompositionEditor::GetEditMoleMass() const
         } else if (!TextToFloat(k->text(), count)) {
             count = k->text().isEmpty() ? 1 : 0;
         }
-        sum += TM->FieldByName(QStringLiteral("Mass")).AsFloat() * count;
+        sum += TM->FieldByName(MendelevDB::Mass).AsFloat() * count;
     }
     return sum;
 }
@@ -316,14 +316,14 @@ void TCompositionEditor::BitBtn1Click()
         s += FormulaPiece(MendEditByNum(i)->text(), EditByNum(i)->text());
     s = s.left(255);
     EnsureEditing();
-    Table1->FieldByName(QStringLiteral("Name")).setAsString(s);
+    Table1->FieldByName(OurDB::Name).setAsString(s);
 }
 
 bool TCompositionEditor::BitBtn3Click()
 {
     CommitEdits();
     TComposition c;
-    if (!ParseFormula(Table1->FieldByName(QStringLiteral("Name")).AsString(), c)) {
+    if (!ParseFormula(Table1->FieldByName(OurDB::Name).AsString(), c)) {
         Beep(BeepSound::Question);
         MessageDlg(TextFor("Не получается преобразование названия в формулу",
                            "Transform of this name to formula is not available", Language),
@@ -389,10 +389,10 @@ void TCompositionEditor::SolvateBtnClick()
     Table &wizard = *FormSolvate->Table1;
     const auto partOf = [&wizard](const QString &name) {
         TSlots s{};
-        if (wizard.FindKey({name}) && wizard.FieldByName(QStringLiteral("Name")).AsString() == name) {
+        if (wizard.FindKey({name}) && wizard.FieldByName(OurDB::Name).AsString() == name) {
             for (int i = 1; i <= 8; ++i) {
-                s[size_t(i - 1)].Elem = wizard.FieldByName(QStringLiteral("N%1").arg(i)).AsInteger();
-                s[size_t(i - 1)].Koeff = wizard.FieldByName(QStringLiteral("K%1").arg(i)).AsFloat();
+                s[size_t(i - 1)].Elem = wizard.FieldByName(OurDB::N(i)).AsInteger();
+                s[size_t(i - 1)].Koeff = wizard.FieldByName(OurDB::K(i)).AsFloat();
             }
         }
         return s;
@@ -406,7 +406,7 @@ void TCompositionEditor::SolvateBtnClick()
     if (WizardNeedsNewRecord())
         StartNewRecord();
     ClearRecord();
-    Field &name = Table1->FieldByName(QStringLiteral("Name"));
+    Field &name = Table1->FieldByName(OurDB::Name);
     if (name.AsString().isEmpty())
         name.setAsString(FormSolvate->GetSolvName());
     ScaleSolution(merged);
@@ -425,7 +425,7 @@ bool TCompositionEditor::PrepareRecordForPost()
         throw DatabaseError(TextFor("Неизвестный символ элемента: ", "Unknown element symbol: ", Language) + e->text());
     }
     VerifyComp();
-    Field &name = Table1->FieldByName(QStringLiteral("Name"));
+    Field &name = Table1->FieldByName(OurDB::Name);
     if (EmptyComp() && !name.AsString().isEmpty()) {
         TComposition c;
         if (ParseFormula(name.AsString(), c)) {

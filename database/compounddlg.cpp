@@ -5,6 +5,7 @@
 #include "database/dbedit.h"
 #include "engine/fonts.h"
 #include "engine/helpcontext.h"
+#include "engine/schema.h"
 #include "engine/settings.h"
 #include "controls/widgetcolors.h"
 #include "platform/messagebox.h"
@@ -73,7 +74,7 @@ TCompoundDlg::TCompoundDlg(QWidget *parent) : TCompositionEditor(1, parent)
     }
     Table1->Insert();
     Table1->Edit();
-    DBEdit1->SetDataField(QStringLiteral("Name"));
+    DBEdit1->SetDataField(OurDB::Name);
     DBEdit1->SetDataSource(Table1);
     SetLanguage();
     DBEdit1Change();
@@ -122,7 +123,7 @@ void TCompoundDlg::OKBtnClick()
             done(mrCancel);
             return;
         }
-        const QString name = Table1->FieldByName(QStringLiteral("Name")).AsString().left(80);
+        const QString name = Table1->FieldByName(OurDB::Name).AsString().left(80);
         Table1->Post();
         // Only a stored record gives its name back.
         NewCompoundName = name;

@@ -194,17 +194,17 @@ void TFormSolvate::ReadLastInputs()
 {
     const auto num = [](int n) { return QVariantList{n}; };
     if (TConf->FindKey(num(101))) {
-        m_soluteText = TConf->FieldByName(QStringLiteral("Compound")).AsString();
-        EditMain->setText(TConf->FieldByName(QStringLiteral("Mass")).AsString());
+        m_soluteText = TConf->FieldByName(ConfigDB::Compound).AsString();
+        EditMain->setText(TConf->FieldByName(ConfigDB::Mass).AsString());
     }
     if (TConf->FindKey(num(102))) {
-        m_solventText = TConf->FieldByName(QStringLiteral("Compound")).AsString();
-        const int eq = TConf->FieldByName(QStringLiteral("LastLine")).AsInteger();
+        m_solventText = TConf->FieldByName(ConfigDB::Compound).AsString();
+        const int eq = TConf->FieldByName(ConfigDB::LastLine).AsInteger();
         EditEq->setText(eq > 0 ? QString::number(eq) : QString());
-        EditDensity->setText(TConf->FieldByName(QStringLiteral("Mass")).AsString());
+        EditDensity->setText(TConf->FieldByName(ConfigDB::Mass).AsString());
     }
     if (TConf->FindKey(num(103)))
-        CB_Method->setCurrentIndex(SolvateMethodFromText(TConf->FieldByName(QStringLiteral("Mass")).AsString()));
+        CB_Method->setCurrentIndex(SolvateMethodFromText(TConf->FieldByName(ConfigDB::Mass).AsString()));
 }
 
 void TFormSolvate::LayOut()
@@ -276,18 +276,18 @@ void TFormSolvate::WriteLastInputs()
         return cb->currentIndex() >= 0 ? cb->currentText() : restored;
     };
     record(101);
-    TConf->FieldByName(QStringLiteral("Compound")).setAsString(chosen(CB_Substantion, m_soluteText));
-    TConf->FieldByName(QStringLiteral("Mass")).setAsString(EditMain->text());
+    TConf->FieldByName(ConfigDB::Compound).setAsString(chosen(CB_Substantion, m_soluteText));
+    TConf->FieldByName(ConfigDB::Mass).setAsString(EditMain->text());
     record(102);
-    TConf->FieldByName(QStringLiteral("Compound")).setAsString(chosen(CB_Solv, m_solventText));
+    TConf->FieldByName(ConfigDB::Compound).setAsString(chosen(CB_Solv, m_solventText));
     int eq = 0;
     if (!ReadEquivalents(EditEq->text(), eq))
         eq = 0;
-    TConf->FieldByName(QStringLiteral("LastLine")).setAsInteger(eq);
-    TConf->FieldByName(QStringLiteral("Mass")).setAsString(EditDensity->text());
+    TConf->FieldByName(ConfigDB::LastLine).setAsInteger(eq);
+    TConf->FieldByName(ConfigDB::Mass).setAsString(EditDensity->text());
     record(103);
-    TConf->FieldByName(QStringLiteral("Mass")).setAsString(CB_Method->currentIndex() >= 0 ? CB_Method->currentText()
-                                                                                          : QString());
+    TConf->FieldByName(ConfigDB::Mass).setAsString(CB_Method->currentIndex() >= 0 ? CB_Method->currentText()
+                                                                                  : QString());
     TConf->Post();
 }
 
@@ -301,7 +301,7 @@ void TFormSolvate::SetItems()
     Table1->First();
     const bool noCompounds = Table1->IsEmpty();
     while (!Table1->Eof() && !noCompounds) {
-        names.append(Table1->FieldByName(QStringLiteral("Name")).AsString());
+        names.append(Table1->FieldByName(OurDB::Name).AsString());
         Table1->Next();
     }
     // Ascending without regard to case, as the main window's lists.
@@ -335,10 +335,10 @@ int TFormSolvate::SumNumElems()
     const auto read = [this, &slotList](const QString &name, int base) {
         if (name.isEmpty())
             return;
-        if (!Table1->FindKey({name}) || Table1->FieldByName(QStringLiteral("Name")).AsString() != name)
+        if (!Table1->FindKey({name}) || Table1->FieldByName(OurDB::Name).AsString() != name)
             return;
         for (int i = 1; i <= 8; ++i)
-            slotList[base + i - 1] = Table1->FieldByName(QStringLiteral("N%1").arg(i)).AsInteger();
+            slotList[base + i - 1] = Table1->FieldByName(OurDB::N(i)).AsInteger();
     };
     read(CB_Substantion->currentText(), 0);
     read(CB_Solv->currentText(), 8);

@@ -264,10 +264,10 @@ ReportLine TPrintForm::CurrentLine() const
     ReportLine line;
     if (!Table1 || !Table1->Active() || Table1->Eof())
         return line;
-    line.Num = Table1->FieldByName(QStringLiteral("Num")).AsInteger();
-    line.Koeff = Table1->FieldByName(QStringLiteral("Koeff")).AsString();
-    line.Compound = Table1->FieldByName(QStringLiteral("Compound")).AsString();
-    line.Mass = Table1->FieldByName(QStringLiteral("Mass")).AsString();
+    line.Num = Table1->FieldByName(ConfigDB::Num).AsInteger();
+    line.Koeff = Table1->FieldByName(ConfigDB::Koeff).AsString();
+    line.Compound = Table1->FieldByName(ConfigDB::Compound).AsString();
+    line.Mass = Table1->FieldByName(ConfigDB::Mass).AsString();
     return line;
 }
 
