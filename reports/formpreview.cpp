@@ -194,7 +194,7 @@ void TFormPreview::SetOptions(const ReportOptions &options)
 void TFormPreview::FormCreate()
 {
     TM = OpenReportTable(this, MendelevDBName, true);
-    Table1 = OpenReportTable(this, OurDBName, true);
+    OurTable = OpenReportTable(this, OurDBName, true);
     TConf = OpenReportTable(this, ConfigDBName, false);
     // An error past the opening of the tables (a damaged record 104) is shown
     // and the window is still made.
