@@ -131,11 +131,15 @@ void TMendForm::FormCreate()
 void TMendForm::SetLanguage()
 {
     m_shownLanguage = MendLanguage;
-    // 0, the picker's language before any is set, shows Russian.
-    setWindowTitle(TextFor("Периодическая система элементов", "Periodic Table", m_shownLanguage));
-    m_label1->setToolTip(
-        TextFor("Лантаноиды в предпоследней строке", "Lantanoids are in the bottom part", m_shownLanguage));
-    m_label2->setToolTip(TextFor("Актиноиды в последней строке", "Actinoids are in the last line", m_shownLanguage));
+    // 0, the picker's language before any is set, shows Russian; an unknown
+    // number keeps the texts as they are.
+    if (m_shownLanguage >= 0 && m_shownLanguage <= LanguageEnglish) {
+        setWindowTitle(TextFor("Периодическая система элементов", "Periodic Table", m_shownLanguage));
+        m_label1->setToolTip(
+            TextFor("Лантаноиды в предпоследней строке", "Lantanoids are in the bottom part", m_shownLanguage));
+        m_label2->setToolTip(
+            TextFor("Актиноиды в последней строке", "Actinoids are in the last line", m_shownLanguage));
+    }
 
     QString nameField;
     if (m_shownLanguage == 0 /* not set yet: Russian */ || m_shownLanguage == LanguageRussian)
