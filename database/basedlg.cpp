@@ -200,13 +200,10 @@ void TBaseDlg::DelBtnClick()
     // Nothing to delete in an empty table.
     if (Table1->state() != Table::State::Insert && Table1->RowId() == 0)
         return;
-    QString question;
-    if (Language == LanguageRussian)
-        question = QStringLiteral("Вы действительно хотите удалить текущую запись?");
-    else if (Language == LanguageEnglish)
-        question = QStringLiteral("Are you sure to delete current record?");
-    else
+    if (Language != LanguageRussian && Language != LanguageEnglish)
         return;
+    const QString question =
+        TextFor("Вы действительно хотите удалить текущую запись?", "Are you sure to delete current record?", Language);
     if (MessageDlg(question, mtConfirmation, mbOKCancel, HelpDatabase, this) == mrOk)
         Table1->Delete();
 }
