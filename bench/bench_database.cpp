@@ -46,7 +46,8 @@ void FillCompounds(int count)
     t.StartTransaction();
     for (int i = 0; i < count; ++i) {
         t.Insert();
-        t.FieldByName("Name").setAsString(QStringLiteral("Fe%1(SO4)%2*%3H2O").arg(i % 97 + 1).arg(i / 97 + 1).arg(i % 13));
+        t.FieldByName(vx::OurDB::Name)
+            .setAsString(QStringLiteral("Fe%1(SO4)%2*%3H2O").arg(i % 97 + 1).arg(i / 97 + 1).arg(i % 13));
         vx::TComposition c;
         c[0] = {26, double(i % 97 + 1)};
         c[1] = {16, double(i / 97 + 1)};
@@ -105,7 +106,7 @@ void BM_NextRecordWithPost(benchmark::State &state)
     for (auto _ : state) {
         // A changed count, then the next row of the grid: the change is posted.
         dlg.Table1->Edit();
-        dlg.Table1->FieldByName("K4").setAsFloat(double(row % 5 + 1));
+        dlg.Table1->FieldByName(vx::OurDB::K(4)).setAsFloat(double(row % 5 + 1));
         const QModelIndex next = dlg.GridModel->index(++row % count, 0);
         dlg.DBGrid1->setCurrentIndex(next);
         dlg.DBGrid1->viewport()->repaint();
@@ -148,7 +149,7 @@ void BM_InsertRecordQSqlTableModel(benchmark::State &state)
         QSqlTableModel model(nullptr, db);
         model.setTable(db.tables().value(0));
         model.setEditStrategy(QSqlTableModel::OnManualSubmit);
-        model.setSort(model.fieldIndex(QStringLiteral("Name")), Qt::AscendingOrder);
+        model.setSort(model.fieldIndex(vx::OurDB::Name), Qt::AscendingOrder);
         model.select();
         QTableView view;
         view.setModel(&model);
@@ -158,8 +159,8 @@ void BM_InsertRecordQSqlTableModel(benchmark::State &state)
         static int n = 0;
         for (auto _ : state) {
             QSqlRecord r = model.record();
-            r.setValue(QStringLiteral("Name"), QStringLiteral("B%1H%2").arg(n % 50 + 1).arg(n + 1));
-            r.remove(r.indexOf(QStringLiteral("ID")));
+            r.setValue(vx::OurDB::Name, QStringLiteral("B%1H%2").arg(n % 50 + 1).arg(n + 1));
+            r.remove(r.indexOf(vx::OurDB::ID));
             ++n;
             model.insertRecord(-1, r);
             model.submitAll();

@@ -84,9 +84,9 @@ public:
         masses.fill(0.0);
         t.First();
         for (; !t.Eof(); t.Next()) {
-            const int z = t.FieldByName(QStringLiteral("Number")).AsInteger();
+            const int z = t.FieldByName(MendelevDB::Number).AsInteger();
             if (z > 0 && z < int(masses.size()))
-                masses[z] = t.FieldByName(QStringLiteral("Mass")).AsFloat();
+                masses[z] = t.FieldByName(MendelevDB::Mass).AsFloat();
         }
     }
     ~ElementFolder()
@@ -101,14 +101,14 @@ private:
     static void add(Table &t, int z, const QString &symbol, double mass, int row, int col)
     {
         t.Insert();
-        t.FieldByName(QStringLiteral("Number")).setAsInteger(z);
-        t.FieldByName(QStringLiteral("Element")).setAsString(symbol);
-        t.FieldByName(QStringLiteral("Mass")).setAsFloat(mass);
-        t.FieldByName(QStringLiteral("Row")).setAsInteger(row);
-        t.FieldByName(QStringLiteral("Col")).setAsInteger(col);
-        t.FieldByName(QStringLiteral("Left")).setAsBoolean(true);
-        t.FieldByName(QStringLiteral("Name")).setAsString(symbol);
-        t.FieldByName(QStringLiteral("Name2")).setAsString(symbol);
+        t.FieldByName(MendelevDB::Number).setAsInteger(z);
+        t.FieldByName(MendelevDB::Element).setAsString(symbol);
+        t.FieldByName(MendelevDB::Mass).setAsFloat(mass);
+        t.FieldByName(MendelevDB::Row).setAsInteger(row);
+        t.FieldByName(MendelevDB::Col).setAsInteger(col);
+        t.FieldByName(MendelevDB::Left).setAsBoolean(true);
+        t.FieldByName(MendelevDB::Name).setAsString(symbol);
+        t.FieldByName(MendelevDB::Name2).setAsString(symbol);
         t.Post();
     }
 
@@ -183,8 +183,8 @@ void BM_ParseStarterSetMassesFromTable(benchmark::State &state)
     tm.setTableName(MendelevDBName);
     tm.setReadOnly(true);
     tm.Open();
-    Field &number = tm.FieldByName(QStringLiteral("Number"));
-    Field &mass = tm.FieldByName(QStringLiteral("Mass"));
+    Field &number = tm.FieldByName(MendelevDB::Number);
+    Field &mass = tm.FieldByName(MendelevDB::Mass);
     for (auto _ : state) {
         ReadTransaction read{&tm};
         double total = 0.0;
@@ -214,7 +214,7 @@ public:
         t.setReadOnly(true);
         t.Open();
         for (t.First(); !t.Eof(); t.Next())
-            m_symbols << t.FieldByName(QStringLiteral("Element")).AsString();
+            m_symbols << t.FieldByName(MendelevDB::Element).AsString();
     }
     int ElementCount() const override { return int(m_symbols.size()); }
     QString ElementButtonCaption(int i) const override { return m_symbols.at(i - 1); }

@@ -46,9 +46,9 @@ void MakeTables(const QString &folder)
         if (!conf.FindKey({i + 1}))
             conf.InsertRecord(i + 1);
         conf.Edit();
-        conf.FieldByName("Koeff").setAsString(QString::number(i + 1));
-        conf.FieldByName("Compound").setAsString(QString::fromLatin1(Names[i]));
-        conf.FieldByName("Mass").setAsString(QString::number(12.345 * (i + 1), 'f', 4));
+        conf.FieldByName(ConfigDB::Koeff).setAsString(QString::number(i + 1));
+        conf.FieldByName(ConfigDB::Compound).setAsString(QString::fromLatin1(Names[i]));
+        conf.FieldByName(ConfigDB::Mass).setAsString(QString::number(12.345 * (i + 1), 'f', 4));
         conf.Post();
     }
 }

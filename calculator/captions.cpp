@@ -128,11 +128,6 @@ const MenuItemInfo *FindMenuItem(const QString &name)
     return nullptr;
 }
 
-QString TextFor(const char *russian, const char *english, int language)
-{
-    return QString::fromUtf8(language == LanguageEnglish ? english : russian);
-}
-
 QString Caption(const QString &name, int language)
 {
     if (const MenuItemInfo *m = FindMenuItem(name))

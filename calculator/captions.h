@@ -8,15 +8,13 @@
 // kept exactly as the program shows it, blanks included.  A language number
 // of 2 gives the English text, every other number the Russian one.
 
+#include "engine/settings.h" // LanguageRussian, LanguageEnglish, TextFor
 #include "platform/messagebox.h"
 
 #include <QString>
 #include <span>
 
 namespace vx {
-
-constexpr int LanguageRussian = 1;
-constexpr int LanguageEnglish = 2;
 
 // The product and version as the window caption and the about box show it.
 extern const char *const ProgramVersionText; // "Vobrenix v.2.2"
@@ -42,9 +40,6 @@ std::span<const MenuItemInfo> MainMenuItems();
 std::span<const MenuItemInfo> PopupMenuItems();
 // The item of either menu with that name; nullptr when there is none.
 const MenuItemInfo *FindMenuItem(const QString &name);
-
-// The Russian or English text of a constant pair.
-QString TextFor(const char *russian, const char *english, int language);
 
 // Caption of a menu or popup item, of the check box AutoKoeff or of a column
 // title Label1..Label12 (the shadows and copies carry their partner's text).

@@ -2,6 +2,7 @@
 
 #include "controls/mendform.h"
 #include "engine/mendun.h"
+#include "engine/settings.h"
 #include "platform/messagebox.h"
 #include "platform/table.h"
 
@@ -61,14 +62,11 @@ TCustomMend::TCustomMend(QWidget *parent) : QLineEdit(parent)
 
 void TCustomMend::SetLang(int value)
 {
-    if (value != m_language) {
-        if (value == 0 || value == 1) {
-            m_n1->setText(QStringLiteral("Выбрать из таблицы"));
-            m_n2->setText(QStringLiteral("Очистить поле"));
-        } else if (value == 2) {
-            m_n1->setText(QStringLiteral("Choice from Table"));
-            m_n2->setText(QStringLiteral("Clear the field"));
-        }
+    // 0, before any language is set, shows Russian; an unknown number keeps
+    // the texts as they are.
+    if (value != m_language && value >= 0 && value <= LanguageEnglish) {
+        m_n1->setText(TextFor("Выбрать из таблицы", "Choice from Table", value));
+        m_n2->setText(TextFor("Очистить поле", "Clear the field", value));
     }
     m_language = value;
 }

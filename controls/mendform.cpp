@@ -1,6 +1,7 @@
 #include "controls/mendform.h"
 
 #include "engine/schema.h"
+#include "engine/settings.h"
 #include "platform/table.h"
 
 #include <QApplication>
@@ -95,11 +96,11 @@ void TMendForm::FormCreate()
     t.Open();
     t.First();
     m_elementCount = 0;
-    const Field &number = t.FieldByName(QStringLiteral("Number"));
-    const Field &element = t.FieldByName(QStringLiteral("Element"));
-    const Field &row = t.FieldByName(QStringLiteral("Row"));
-    const Field &col = t.FieldByName(QStringLiteral("Col"));
-    const Field &left = t.FieldByName(QStringLiteral("Left"));
+    const Field &number = t.FieldByName(MendelevDB::Number);
+    const Field &element = t.FieldByName(MendelevDB::Element);
+    const Field &row = t.FieldByName(MendelevDB::Row);
+    const Field &col = t.FieldByName(MendelevDB::Col);
+    const Field &left = t.FieldByName(MendelevDB::Left);
     while (!t.Eof() && m_elementCount < MaxButtons) {
         auto *b = new TMendButton(this);
         m_buttons[++m_elementCount] = b;
@@ -130,21 +131,21 @@ void TMendForm::FormCreate()
 void TMendForm::SetLanguage()
 {
     m_shownLanguage = MendLanguage;
-    if (m_shownLanguage == 0 || m_shownLanguage == 1) {
-        setWindowTitle(QStringLiteral("Периодическая система элементов"));
-        m_label1->setToolTip(QStringLiteral("Лантаноиды в предпоследней строке"));
-        m_label2->setToolTip(QStringLiteral("Актиноиды в последней строке"));
-    } else if (m_shownLanguage == 2) {
-        setWindowTitle(QStringLiteral("Periodic Table"));
-        m_label1->setToolTip(QStringLiteral("Lantanoids are in the bottom part"));
-        m_label2->setToolTip(QStringLiteral("Actinoids are in the last line"));
+    // 0, the picker's language before any is set, shows Russian; an unknown
+    // number keeps the texts as they are.
+    if (m_shownLanguage >= 0 && m_shownLanguage <= LanguageEnglish) {
+        setWindowTitle(TextFor("Периодическая система элементов", "Periodic Table", m_shownLanguage));
+        m_label1->setToolTip(
+            TextFor("Лантаноиды в предпоследней строке", "Lantanoids are in the bottom part", m_shownLanguage));
+        m_label2->setToolTip(
+            TextFor("Актиноиды в последней строке", "Actinoids are in the last line", m_shownLanguage));
     }
 
     QString nameField;
-    if (m_shownLanguage == 0 || m_shownLanguage == 1)
-        nameField = QStringLiteral("Name");
-    else if (m_shownLanguage >= 2)
-        nameField = QStringLiteral("Name%1").arg(m_shownLanguage);
+    if (m_shownLanguage == 0 /* not set yet: Russian */ || m_shownLanguage == LanguageRussian)
+        nameField = MendelevDB::Name;
+    else if (m_shownLanguage >= LanguageEnglish)
+        nameField = MendelevDB::NameOfLanguage(m_shownLanguage);
     Table &t = *m_tableMend;
     // A table without the name field of this language gives numbers alone.
     const Field *name = nameField.isEmpty() ? nullptr : t.FindField(nameField);
@@ -154,7 +155,7 @@ void TMendForm::SetLanguage()
             b->setToolTip(QString::number(b->Tag));
             continue;
         }
-        QString hint = t.FieldByName(QStringLiteral("Number")).AsString();
+        QString hint = t.FieldByName(MendelevDB::Number).AsString();
         if (name)
             hint += QLatin1Char('-') + name->AsString();
         b->setToolTip(hint);

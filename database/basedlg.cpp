@@ -6,6 +6,7 @@
 #include "database/dbedit.h"
 #include "engine/fonts.h"
 #include "engine/helpcontext.h"
+#include "engine/schema.h"
 #include "engine/settings.h"
 #include "platform/messagebox.h"
 #include "platform/screencenter.h"
@@ -165,7 +166,7 @@ void TBaseDlg::DeleteEmptiedRecord()
         // Not deleted: the record stays as the user left it, for another try.
         if (stored && Table1->state() == Table::State::Browse) {
             EnsureEditing();
-            Table1->FieldByName(QStringLiteral("Name")).setAsString(QString());
+            Table1->FieldByName(OurDB::Name).setAsString(QString());
             WriteSlots(emptied);
         }
         throw;
@@ -199,13 +200,10 @@ void TBaseDlg::DelBtnClick()
     // Nothing to delete in an empty table.
     if (Table1->state() != Table::State::Insert && Table1->RowId() == 0)
         return;
-    QString question;
-    if (Language == 1)
-        question = QStringLiteral("Вы действительно хотите удалить текущую запись?");
-    else if (Language == 2)
-        question = QStringLiteral("Are you sure to delete current record?");
-    else
+    if (Language != LanguageRussian && Language != LanguageEnglish)
         return;
+    const QString question =
+        TextFor("Вы действительно хотите удалить текущую запись?", "Are you sure to delete current record?", Language);
     if (MessageDlg(question, mtConfirmation, mbOKCancel, HelpDatabase, this) == mrOk)
         Table1->Delete();
 }
@@ -251,23 +249,14 @@ void TBaseDlg::showEvent(QShowEvent *event)
 
 void TBaseDlg::SetLanguage()
 {
-    if (Language == 1) {
-        setWindowTitle(QStringLiteral("База данных о химических соединениях"));
-        InsBtn->setToolTip(QStringLiteral("Новая запись БД"));
-        DelBtn->setToolTip(QStringLiteral("Удаление текущей записи из БД"));
-        InsBtn->setText(QStringLiteral("Вставка"));
-        DelBtn->setText(QStringLiteral("Удалить"));
-        Label1->setText(QStringLiteral("Элементный состав выбранного соединения:"));
-        GridModel->SetTitle(QStringLiteral("Название соединения"));
-    } else if (Language == 2) {
-        setWindowTitle(QStringLiteral("Chemical compounds database"));
-        InsBtn->setToolTip(QStringLiteral("New record"));
-        DelBtn->setToolTip(QStringLiteral("Delete current record"));
-        InsBtn->setText(QStringLiteral("Insert"));
-        DelBtn->setText(QStringLiteral("Delete"));
-        Label1->setText(QStringLiteral("Current compound concluded following elements:"));
-        GridModel->SetTitle(QStringLiteral("Compound name"));
-    }
+    setWindowTitle(TextFor("База данных о химических соединениях", "Chemical compounds database", Language));
+    InsBtn->setToolTip(TextFor("Новая запись БД", "New record", Language));
+    DelBtn->setToolTip(TextFor("Удаление текущей записи из БД", "Delete current record", Language));
+    InsBtn->setText(TextFor("Вставка", "Insert", Language));
+    DelBtn->setText(TextFor("Удалить", "Delete", Language));
+    Label1->setText(TextFor(
+        "Элементный состав выбранного соединения:", "Current compound concluded following elements:", Language));
+    GridModel->SetTitle(TextFor("Название соединения", "Compound name", Language));
     SetEditorLanguage();
 }
 

@@ -84,9 +84,9 @@ void TCompositionEditor::OpenTables()
     Table1->setTableName(OurDBName);
     OpenTableOrHalt(*Table1);
     for (int i = 0; i < 8; ++i) {
-        MendEdits[size_t(i)]->SetFField(QStringLiteral("N%1").arg(i + 1));
+        MendEdits[size_t(i)]->SetFField(OurDB::N(i + 1));
         MendEdits[size_t(i)]->SetDB(Table1);
-        CountEdits[size_t(i)]->SetDataField(QStringLiteral("K%1").arg(i + 1));
+        CountEdits[size_t(i)]->SetDataField(OurDB::K(i + 1));
         CountEdits[size_t(i)]->SetDataSource(Table1);
     }
     MassChange();
@@ -179,27 +179,15 @@ void TCompositionEditor::LayOutEditor(int left, int top)
 
 void TCompositionEditor::SetEditorLanguage()
 {
-    if (Language == 1) {
-        OKBtn->setToolTip(QStringLiteral("Выход с подтверждением"));
-        CancelBtn->setToolTip(QStringLiteral("Выход с отменой"));
-        HelpBtn->setToolTip(QStringLiteral("Справка"));
-        BitBtn1->setToolTip(QStringLiteral("Формулу - в название"));
-        BitBtn3->setToolTip(QStringLiteral("Название - в формулу"));
-        BitBtn2->setToolTip(QStringLiteral("Мастер растворов"));
-        Label2->setText(QStringLiteral("Элементы"));
-        Label3->setText(QStringLiteral("Коэффициенты"));
-        Label4->setText(QStringLiteral("Молярная масса"));
-    } else if (Language == 2) {
-        OKBtn->setToolTip(QStringLiteral("Exit with save"));
-        CancelBtn->setToolTip(QStringLiteral("Cancel last changes and exit"));
-        HelpBtn->setToolTip(QString());
-        BitBtn1->setToolTip(QStringLiteral("Name from formula"));
-        BitBtn3->setToolTip(QStringLiteral("Formula from name"));
-        BitBtn2->setToolTip(QStringLiteral("Solution wizard"));
-        Label2->setText(QStringLiteral("Elements"));
-        Label3->setText(QStringLiteral("Coefficients"));
-        Label4->setText(QStringLiteral("Mole mass"));
-    }
+    OKBtn->setToolTip(TextFor("Выход с подтверждением", "Exit with save", Language));
+    CancelBtn->setToolTip(TextFor("Выход с отменой", "Cancel last changes and exit", Language));
+    HelpBtn->setToolTip(TextFor("Справка", "", Language));
+    BitBtn1->setToolTip(TextFor("Формулу - в название", "Name from formula", Language));
+    BitBtn3->setToolTip(TextFor("Название - в формулу", "Formula from name", Language));
+    BitBtn2->setToolTip(TextFor("Мастер растворов", "Solution wizard", Language));
+    Label2->setText(TextFor("Элементы", "Elements", Language));
+    Label3->setText(TextFor("Коэффициенты", "Coefficients", Language));
+    Label4->setText(TextFor("Молярная масса", "Mole mass", Language));
     for (TDBMendEdit *e : MendEdits)
         e->SetLang(Language);
 }
@@ -212,9 +200,9 @@ QObject *TCompositionEditor::FindComp(const QString &name) const
     return nullptr;
 }
 
-Field &TCompositionEditor::ElemFieldByNum(int i) { return Table1->FieldByName(QStringLiteral("N%1").arg(i)); }
+Field &TCompositionEditor::ElemFieldByNum(int i) { return Table1->FieldByName(OurDB::N(i)); }
 
-Field &TCompositionEditor::KoeffFieldByNum(int i) { return Table1->FieldByName(QStringLiteral("K%1").arg(i)); }
+Field &TCompositionEditor::KoeffFieldByNum(int i) { return Table1->FieldByName(OurDB::K(i)); }
 
 TDBMendEdit *TCompositionEditor::MendEditByNum(int i) const
 {
@@ -297,7 +285,7 @@ double TCompositionEditor::GetEditMoleMass() const
         const auto *k = qobject_cast<const TDBEdit *>(FindComp(QStringLiteral("DBEdit%1").arg(i + m_countNameOffset)));
         if (!e || !k || e->NumElem() <= 0)
             continue;
-        if (!TM->FindKey({e->NumElem()}) || TM->FieldByName(QStringLiteral("Number")).AsInteger() != e->NumElem())
+        if (!TM->FindKey({e->NumElem()}) || TM->FieldByName(MendelevDB::Number).AsInteger() != e->NumElem())
             continue;
         double count = 0;
         if (!k->Modified() && k->StoredCount(count)) {
@@ -306,7 +294,7 @@ double TCompositionEditor::GetEditMoleMass() const
         } else if (!TextToFloat(k->text(), count)) {
             count = k->text().isEmpty() ? 1 : 0;
         }
-        sum += TM->FieldByName(QStringLiteral("Mass")).AsFloat() * count;
+        sum += TM->FieldByName(MendelevDB::Mass).AsFloat() * count;
     }
     return sum;
 }
@@ -328,17 +316,17 @@ void TCompositionEditor::BitBtn1Click()
         s += FormulaPiece(MendEditByNum(i)->text(), EditByNum(i)->text());
     s = s.left(255);
     EnsureEditing();
-    Table1->FieldByName(QStringLiteral("Name")).setAsString(s);
+    Table1->FieldByName(OurDB::Name).setAsString(s);
 }
 
 bool TCompositionEditor::BitBtn3Click()
 {
     CommitEdits();
     TComposition c;
-    if (!ParseFormula(Table1->FieldByName(QStringLiteral("Name")).AsString(), c)) {
+    if (!ParseFormula(Table1->FieldByName(OurDB::Name).AsString(), c)) {
         Beep(BeepSound::Question);
-        MessageDlg(Language == 2 ? QStringLiteral("Transform of this name to formula is not available")
-                                 : QStringLiteral("Не получается преобразование названия в формулу"),
+        MessageDlg(TextFor("Не получается преобразование названия в формулу",
+                           "Transform of this name to formula is not available", Language),
                    mtError, mbOK, HelpDatabase, this);
         return false;
     }
@@ -401,10 +389,10 @@ void TCompositionEditor::SolvateBtnClick()
     Table &wizard = *FormSolvate->Table1;
     const auto partOf = [&wizard](const QString &name) {
         TSlots s{};
-        if (wizard.FindKey({name}) && wizard.FieldByName(QStringLiteral("Name")).AsString() == name) {
+        if (wizard.FindKey({name}) && wizard.FieldByName(OurDB::Name).AsString() == name) {
             for (int i = 1; i <= 8; ++i) {
-                s[size_t(i - 1)].Elem = wizard.FieldByName(QStringLiteral("N%1").arg(i)).AsInteger();
-                s[size_t(i - 1)].Koeff = wizard.FieldByName(QStringLiteral("K%1").arg(i)).AsFloat();
+                s[size_t(i - 1)].Elem = wizard.FieldByName(OurDB::N(i)).AsInteger();
+                s[size_t(i - 1)].Koeff = wizard.FieldByName(OurDB::K(i)).AsFloat();
             }
         }
         return s;
@@ -418,7 +406,7 @@ void TCompositionEditor::SolvateBtnClick()
     if (WizardNeedsNewRecord())
         StartNewRecord();
     ClearRecord();
-    Field &name = Table1->FieldByName(QStringLiteral("Name"));
+    Field &name = Table1->FieldByName(OurDB::Name);
     if (name.AsString().isEmpty())
         name.setAsString(FormSolvate->GetSolvName());
     ScaleSolution(merged);
@@ -434,12 +422,10 @@ bool TCompositionEditor::PrepareRecordForPost()
             continue;
         Beep(BeepSound::Question);
         e->setFocus();
-        throw DatabaseError((Language == 2 ? QStringLiteral("Unknown element symbol: ")
-                                           : QStringLiteral("Неизвестный символ элемента: "))
-                            + e->text());
+        throw DatabaseError(TextFor("Неизвестный символ элемента: ", "Unknown element symbol: ", Language) + e->text());
     }
     VerifyComp();
-    Field &name = Table1->FieldByName(QStringLiteral("Name"));
+    Field &name = Table1->FieldByName(OurDB::Name);
     if (EmptyComp() && !name.AsString().isEmpty()) {
         TComposition c;
         if (ParseFormula(name.AsString(), c)) {

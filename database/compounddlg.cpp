@@ -5,6 +5,7 @@
 #include "database/dbedit.h"
 #include "engine/fonts.h"
 #include "engine/helpcontext.h"
+#include "engine/schema.h"
 #include "engine/settings.h"
 #include "controls/widgetcolors.h"
 #include "platform/messagebox.h"
@@ -73,7 +74,7 @@ TCompoundDlg::TCompoundDlg(QWidget *parent) : TCompositionEditor(1, parent)
     }
     Table1->Insert();
     Table1->Edit();
-    DBEdit1->SetDataField(QStringLiteral("Name"));
+    DBEdit1->SetDataField(OurDB::Name);
     DBEdit1->SetDataSource(Table1);
     SetLanguage();
     DBEdit1Change();
@@ -106,12 +107,11 @@ void TCompoundDlg::DBEdit1Change()
     if (DBEdit1->text().isEmpty()) {
         Image1->setToolTip(QString());
         DBEdit1->setToolTip(QString());
-    } else if (Language == 1) {
-        Image1->setToolTip(QStringLiteral("Так название будет выглядеть в списках"));
-        DBEdit1->setToolTip(QStringLiteral("Так название будет записано в БД"));
-    } else if (Language == 2) {
-        Image1->setToolTip(QStringLiteral("Image of the compound name in Vobrenix"));
-        DBEdit1->setToolTip(QStringLiteral("Image of the compound name in the database"));
+    } else {
+        Image1->setToolTip(
+            TextFor("Так название будет выглядеть в списках", "Image of the compound name in Vobrenix", Language));
+        DBEdit1->setToolTip(
+            TextFor("Так название будет записано в БД", "Image of the compound name in the database", Language));
     }
 }
 
@@ -123,7 +123,7 @@ void TCompoundDlg::OKBtnClick()
             done(mrCancel);
             return;
         }
-        const QString name = Table1->FieldByName(QStringLiteral("Name")).AsString().left(80);
+        const QString name = Table1->FieldByName(OurDB::Name).AsString().left(80);
         Table1->Post();
         // Only a stored record gives its name back.
         NewCompoundName = name;
@@ -135,13 +135,9 @@ void TCompoundDlg::OKBtnClick()
 
 void TCompoundDlg::SetLanguage()
 {
-    if (Language == 1) {
-        setWindowTitle(QStringLiteral("Данные о химическом соединении (Новая запись БД)"));
-        Label1->setText(QStringLiteral("Название соединения"));
-    } else if (Language == 2) {
-        setWindowTitle(QStringLiteral("New chemical compound database record"));
-        Label1->setText(QStringLiteral("Compound name"));
-    }
+    setWindowTitle(
+        TextFor("Данные о химическом соединении (Новая запись БД)", "New chemical compound database record", Language));
+    Label1->setText(TextFor("Название соединения", "Compound name", Language));
     SetEditorLanguage();
 }
 

@@ -1,6 +1,7 @@
 #include "database/compoundgrid.h"
 
 #include "controls/chemtext.h"
+#include "engine/schema.h"
 #include "platform/table.h"
 
 #include <QApplication>
@@ -13,10 +14,6 @@
 #include <cmath>
 
 namespace vx {
-
-namespace {
-const QString NameField = QStringLiteral("Name");
-}
 
 TCompoundGridModel::TCompoundGridModel(Table *table, QObject *parent) : QAbstractTableModel(parent), m_table(table)
 {
@@ -90,14 +87,14 @@ QVariant TCompoundGridModel::data(const QModelIndex &index, int role) const
         return {};
     // The current record shows what is being typed into it.
     if (index.row() == CurrentRow())
-        return m_table->FieldByName(NameField).AsString();
+        return m_table->FieldByName(OurDB::Name).AsString();
     auto it = m_names.constFind(id);
     if (it == m_names.constEnd()) {
         if (m_names.size() > 4096)
             m_names.clear();
         QString name;
         try {
-            name = m_table->ValueAt(id, NameField).toString();
+            name = m_table->ValueAt(id, OurDB::Name).toString();
         } catch (const DatabaseError &) {
             // Asked while painting: the row shows empty until the next read.
             return {};
@@ -111,7 +108,7 @@ bool TCompoundGridModel::setData(const QModelIndex &index, const QVariant &value
 {
     if (role != Qt::EditRole || index.row() != CurrentRow())
         return false;
-    Field &name = m_table->FieldByName(NameField);
+    Field &name = m_table->FieldByName(OurDB::Name);
     const QString text = value.toString();
     if (text == name.AsString())
         return true;
@@ -178,7 +175,7 @@ void TCompoundGridModel::PlaceAfterPost()
         currentChanged();
         return;
     }
-    const QString now = m_table->FieldByName(NameField).AsString();
+    const QString now = m_table->FieldByName(OurDB::Name).AsString();
     if (m_postWasInsert || now != m_nameBefore)
         // The record may stand elsewhere in name order now.
         PlaceRecord(id);
@@ -287,7 +284,7 @@ void TCompoundGridModel::stateChanged()
 {
     // Entering edit mode the fields still hold the stored record.
     if (m_table->Active() && m_table->state() == Table::State::Edit)
-        m_nameBefore = m_table->FieldByName(NameField).AsString();
+        m_nameBefore = m_table->FieldByName(OurDB::Name).AsString();
     const bool inserting = m_table->Active() && m_table->state() == Table::State::Insert;
     if (inserting && m_postedInsert) {
         // A posted record whose post was never told: its row goes, the next

@@ -52,9 +52,8 @@ namespace {
 // 103 could not be written.
 QString LastInputsNotSavedText(int language)
 {
-    if (language == 2)
-        return QStringLiteral("The solution wizard's last inputs could not be saved in CONFIG.DB:");
-    return QStringLiteral("Не удалось сохранить в CONFIG.DB последние данные мастера растворов:");
+    return TextFor("Не удалось сохранить в CONFIG.DB последние данные мастера растворов:",
+                   "The solution wizard's last inputs could not be saved in CONFIG.DB:", language);
 }
 
 } // namespace
@@ -195,17 +194,17 @@ void TFormSolvate::ReadLastInputs()
 {
     const auto num = [](int n) { return QVariantList{n}; };
     if (TConf->FindKey(num(101))) {
-        m_soluteText = TConf->FieldByName(QStringLiteral("Compound")).AsString();
-        EditMain->setText(TConf->FieldByName(QStringLiteral("Mass")).AsString());
+        m_soluteText = TConf->FieldByName(ConfigDB::Compound).AsString();
+        EditMain->setText(TConf->FieldByName(ConfigDB::Mass).AsString());
     }
     if (TConf->FindKey(num(102))) {
-        m_solventText = TConf->FieldByName(QStringLiteral("Compound")).AsString();
-        const int eq = TConf->FieldByName(QStringLiteral("LastLine")).AsInteger();
+        m_solventText = TConf->FieldByName(ConfigDB::Compound).AsString();
+        const int eq = TConf->FieldByName(ConfigDB::LastLine).AsInteger();
         EditEq->setText(eq > 0 ? QString::number(eq) : QString());
-        EditDensity->setText(TConf->FieldByName(QStringLiteral("Mass")).AsString());
+        EditDensity->setText(TConf->FieldByName(ConfigDB::Mass).AsString());
     }
     if (TConf->FindKey(num(103)))
-        CB_Method->setCurrentIndex(SolvateMethodFromText(TConf->FieldByName(QStringLiteral("Mass")).AsString()));
+        CB_Method->setCurrentIndex(SolvateMethodFromText(TConf->FieldByName(ConfigDB::Mass).AsString()));
 }
 
 void TFormSolvate::LayOut()
@@ -277,18 +276,18 @@ void TFormSolvate::WriteLastInputs()
         return cb->currentIndex() >= 0 ? cb->currentText() : restored;
     };
     record(101);
-    TConf->FieldByName(QStringLiteral("Compound")).setAsString(chosen(CB_Substantion, m_soluteText));
-    TConf->FieldByName(QStringLiteral("Mass")).setAsString(EditMain->text());
+    TConf->FieldByName(ConfigDB::Compound).setAsString(chosen(CB_Substantion, m_soluteText));
+    TConf->FieldByName(ConfigDB::Mass).setAsString(EditMain->text());
     record(102);
-    TConf->FieldByName(QStringLiteral("Compound")).setAsString(chosen(CB_Solv, m_solventText));
+    TConf->FieldByName(ConfigDB::Compound).setAsString(chosen(CB_Solv, m_solventText));
     int eq = 0;
     if (!ReadEquivalents(EditEq->text(), eq))
         eq = 0;
-    TConf->FieldByName(QStringLiteral("LastLine")).setAsInteger(eq);
-    TConf->FieldByName(QStringLiteral("Mass")).setAsString(EditDensity->text());
+    TConf->FieldByName(ConfigDB::LastLine).setAsInteger(eq);
+    TConf->FieldByName(ConfigDB::Mass).setAsString(EditDensity->text());
     record(103);
-    TConf->FieldByName(QStringLiteral("Mass")).setAsString(CB_Method->currentIndex() >= 0 ? CB_Method->currentText()
-                                                                                          : QString());
+    TConf->FieldByName(ConfigDB::Mass).setAsString(CB_Method->currentIndex() >= 0 ? CB_Method->currentText()
+                                                                                  : QString());
     TConf->Post();
 }
 
@@ -302,7 +301,7 @@ void TFormSolvate::SetItems()
     Table1->First();
     const bool noCompounds = Table1->IsEmpty();
     while (!Table1->Eof() && !noCompounds) {
-        names.append(Table1->FieldByName(QStringLiteral("Name")).AsString());
+        names.append(Table1->FieldByName(OurDB::Name).AsString());
         Table1->Next();
     }
     // Ascending without regard to case, as the main window's lists.
@@ -336,10 +335,10 @@ int TFormSolvate::SumNumElems()
     const auto read = [this, &slotList](const QString &name, int base) {
         if (name.isEmpty())
             return;
-        if (!Table1->FindKey({name}) || Table1->FieldByName(QStringLiteral("Name")).AsString() != name)
+        if (!Table1->FindKey({name}) || Table1->FieldByName(OurDB::Name).AsString() != name)
             return;
         for (int i = 1; i <= 8; ++i)
-            slotList[base + i - 1] = Table1->FieldByName(QStringLiteral("N%1").arg(i)).AsInteger();
+            slotList[base + i - 1] = Table1->FieldByName(OurDB::N(i)).AsInteger();
     };
     read(CB_Substantion->currentText(), 0);
     read(CB_Solv->currentText(), 8);
@@ -413,25 +412,15 @@ void TFormSolvate::SetLanguage()
 
 bool TFormSolvate::SetTexts(int language)
 {
-    if (language == 1) {
-        setWindowTitle(QStringLiteral("Создание записи о растворе"));
-        Label1->setText(QStringLiteral("Вещество"));
-        Label2->setText(QStringLiteral("Растворитель"));
-        Label3->setText(QStringLiteral("Способ выражения концентрации"));
-        LabelDensity1->setText(QStringLiteral("Плотность раствора"));
-        LabelDensity2->setText(QStringLiteral("г/см"));
-        LabelEq->setText(QStringLiteral("Эквивалентов на моль"));
-    } else if (language == 2) {
-        setWindowTitle(QStringLiteral("Creating a solution record"));
-        Label1->setText(QStringLiteral("Solute"));
-        Label2->setText(QStringLiteral("Solvent"));
-        Label3->setText(QStringLiteral("Concentration representation"));
-        LabelDensity1->setText(QStringLiteral("Solution density"));
-        LabelDensity2->setText(QStringLiteral("g/cm"));
-        LabelEq->setText(QStringLiteral("Number of equivalents in mole"));
-    } else {
+    if (language != LanguageRussian && language != LanguageEnglish)
         return false;
-    }
+    setWindowTitle(TextFor("Создание записи о растворе", "Creating a solution record", language));
+    Label1->setText(TextFor("Вещество", "Solute", language));
+    Label2->setText(TextFor("Растворитель", "Solvent", language));
+    Label3->setText(TextFor("Способ выражения концентрации", "Concentration representation", language));
+    LabelDensity1->setText(TextFor("Плотность раствора", "Solution density", language));
+    LabelDensity2->setText(TextFor("г/см", "g/cm", language));
+    LabelEq->setText(TextFor("Эквивалентов на моль", "Number of equivalents in mole", language));
     PlaceUnitExponent();
     return true;
 }

@@ -63,10 +63,7 @@ TMnozDlg::TMnozDlg(QWidget *parent) : QDialog(parent)
 
 void TMnozDlg::SetLanguage()
 {
-    if (Language == 1)
-        Label1->setText(QStringLiteral("Разделить все коэффициенты на"));
-    else if (Language == 2)
-        Label1->setText(QStringLiteral("Divide all coefficients by"));
+    Label1->setText(TextFor("Разделить все коэффициенты на", "Divide all coefficients by", Language));
 }
 
 void TMnozDlg::FormActivate() { setFont(ToQFont(MainFont)); }
@@ -86,11 +83,9 @@ void TMnozDlg::Refuse()
 
 void TMnozDlg::OKBtnClick()
 {
-    const bool en = Language == 2;
-    const auto ask = [this, en](const char *ru, const char *english) {
+    const auto ask = [this](const char *ru, const char *english) {
         Beep(BeepSound::Question);
-        return MessageDlg(en ? QString::fromUtf8(english) : QString::fromUtf8(ru), mtConfirmation, mbOKCancel,
-                          HelpDatabase, this);
+        return MessageDlg(TextFor(ru, english, Language), mtConfirmation, mbOKCancel, HelpDatabase, this);
     };
     double d = 0;
     DivisorVerdict v = CheckDivisor(Edit1->text(), MinDivisor, MaxDivisor, d);
@@ -100,8 +95,8 @@ void TMnozDlg::OKBtnClick()
         v = DivisorVerdict::Invalid;
     if (v == DivisorVerdict::Invalid) {
         Beep(BeepSound::Question);
-        MessageDlg(en ? QStringLiteral("Invalid value of divider") : QStringLiteral("Неверное значение делителя"), mtError,
-                   mbOK, HelpDatabase, this);
+        MessageDlg(TextFor("Неверное значение делителя", "Invalid value of divider", Language), mtError, mbOK,
+                   HelpDatabase, this);
         Refuse();
         return;
     }

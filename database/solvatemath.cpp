@@ -2,6 +2,7 @@
 
 #include "database/compositionmath.h"
 #include "engine/helpers.h"
+#include "engine/settings.h"
 
 #include <cmath>
 #include <limits>
@@ -10,7 +11,7 @@ namespace vx {
 
 QStringList SolvateMethodNames(int language)
 {
-    if (language == 2)
+    if (language == LanguageEnglish)
         return {QStringLiteral("Mole-fraction"), QStringLiteral("Weight-fraction"), QStringLiteral("Molality"),
                 QStringLiteral("Normality"), QStringLiteral("Molarity")};
     return {QStringLiteral("Мольная доля"), QStringLiteral("Массовая доля"), QStringLiteral("Моляльность"),
@@ -19,7 +20,7 @@ QStringList SolvateMethodNames(int language)
 
 int SolvateMethodFromText(const QString &text)
 {
-    for (int language : {1, 2}) {
+    for (int language : {LanguageRussian, LanguageEnglish}) {
         const int i = int(SolvateMethodNames(language).indexOf(text));
         if (i >= 0)
             return i;
@@ -29,13 +30,13 @@ int SolvateMethodFromText(const QString &text)
 
 QString SolvateErrorText(int code, const QString &text, int language)
 {
-    const bool en = language == 2;
+    const bool en = language == LanguageEnglish;
     const QChar q = QLatin1Char('"');
     switch (code) {
     case 0:
-        return en ? QStringLiteral("Number of elements is too big (>8)")
-                  : QStringLiteral("Раствор содержит элементов больше, чем можно записать в БД");
-    case 1: return (en ? QStringLiteral("Invalid ") : QStringLiteral("Неверно введена ")) + text;
+        return TextFor("Раствор содержит элементов больше, чем можно записать в БД",
+                       "Number of elements is too big (>8)", language);
+    case 1: return TextFor("Неверно введена ", "Invalid ", language) + text;
     case 2:
         return en ? QStringLiteral("Field ") + q + QStringLiteral("Solute") + q + QStringLiteral(" is empty")
                   : QStringLiteral("Не указано растворенное соединение");
@@ -46,23 +47,17 @@ QString SolvateErrorText(int code, const QString &text, int language)
         return en ? QStringLiteral("Field ") + q + QStringLiteral("Solvent") + q + QStringLiteral(" is empty")
                   : QStringLiteral("Не указан растворитель");
     case 5:
-        return en ? QStringLiteral("There is solvent record in database already")
-                  : QStringLiteral("Запись о чистом растворителе уже есть в БД");
-    case 6:
-        return en ? QStringLiteral("Invalid mole fraction (>1)") : QStringLiteral("Мольная доля не может быть больше единицы");
-    case 7:
-        return en ? QStringLiteral("Invalid weight fraction (>1)")
-                  : QStringLiteral("Массовая доля не может быть больше единицы");
-    case 8: return en ? QStringLiteral("Invalid density") : QStringLiteral("Неверно введена плотность");
+        return TextFor("Запись о чистом растворителе уже есть в БД", "There is solvent record in database already",
+                       language);
+    case 6: return TextFor("Мольная доля не может быть больше единицы", "Invalid mole fraction (>1)", language);
+    case 7: return TextFor("Массовая доля не может быть больше единицы", "Invalid weight fraction (>1)", language);
+    case 8: return TextFor("Неверно введена плотность", "Invalid density", language);
     case 9:
-        return en ? QStringLiteral("Invalid number of equivalents")
-                  : QStringLiteral("Неверно указано количество эквивалентов на формулу");
+        return TextFor("Неверно указано количество эквивалентов на формулу", "Invalid number of equivalents", language);
     case 10:
-        return en ? QStringLiteral("Invalid normality, density or number of equivalents")
-                  : QStringLiteral("Нормальность, плотность и число эквивалентов не согласуются");
-    case 11:
-        return en ? QStringLiteral("Invalid molarity or density")
-                  : QStringLiteral("Неверно указаны либо молярность, либо плотность");
+        return TextFor("Нормальность, плотность и число эквивалентов не согласуются",
+                       "Invalid normality, density or number of equivalents", language);
+    case 11: return TextFor("Неверно указаны либо молярность, либо плотность", "Invalid molarity or density", language);
     default: return {};
     }
 }
@@ -145,9 +140,8 @@ SolvateOutcome ComputeSoluteFraction(const SolvateInputs &in, const std::functio
 
 QString SolutionName(int method, double c, const QString &solute, const QString &solvent, int language)
 {
-    const bool ru = language != 2;
-    const QString lead = ru ? QStringLiteral("Раствор ") : QString();
-    const QString in = ru ? QStringLiteral(" в ") : QStringLiteral(" in ");
+    const QString lead = TextFor("Раствор ", "", language);
+    const QString in = TextFor(" в ", " in ", language);
     QString name;
     switch (method) {
     case MethodMoleFraction:
@@ -155,18 +149,13 @@ QString SolutionName(int method, double c, const QString &solute, const QString 
                + QLatin1Char('(') + solvent + QLatin1Char(')');
         break;
     case MethodMassFraction:
-        name = lead + FloatToStr(c * 100) + (ru ? QStringLiteral("вес.% ") : QStringLiteral("w.% ")) + solute + in + solvent;
+        name = lead + FloatToStr(c * 100) + TextFor("вес.% ", "w.% ", language) + solute + in + solvent;
         break;
     case MethodMolality:
-        name = lead + FloatToStr(c) + (ru ? QStringLiteral("-моляльный ") : QStringLiteral("-molality ")) + solute + in
-               + solvent;
+        name = lead + FloatToStr(c) + TextFor("-моляльный ", "-molality ", language) + solute + in + solvent;
         break;
-    case MethodNormality:
-        name = lead + FloatToStr(c) + (ru ? QStringLiteral("Н ") : QStringLiteral("N ")) + solute + in + solvent;
-        break;
-    case MethodMolarity:
-        name = lead + FloatToStr(c) + (ru ? QStringLiteral("М ") : QStringLiteral("M ")) + solute + in + solvent;
-        break;
+    case MethodNormality: name = lead + FloatToStr(c) + TextFor("Н ", "N ", language) + solute + in + solvent; break;
+    case MethodMolarity: name = lead + FloatToStr(c) + TextFor("М ", "M ", language) + solute + in + solvent; break;
     default: break;
     }
     return name.left(255);

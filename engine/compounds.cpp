@@ -2,16 +2,12 @@
 
 #include "engine/helpers.h"
 #include "engine/mendun.h"
+#include "engine/schema.h"
 #include "platform/table.h"
 
 #include <cmath>
 
 namespace vx {
-
-namespace {
-const QString kN[8] = {"N1", "N2", "N3", "N4", "N5", "N6", "N7", "N8"};
-const QString kK[8] = {"K1", "K2", "K3", "K4", "K5", "K6", "K7", "K8"};
-} // namespace
 
 int CompoundID(Table &compounds, const QString &name)
 {
@@ -19,8 +15,8 @@ int CompoundID(Table &compounds, const QString &name)
         return 0;
     compounds.FindKey({name});
     // The comparison decides, whatever record the cursor stands on.
-    if (compounds.RowId() != 0 && compounds.FieldByName(QStringLiteral("Name")).AsString() == name)
-        return compounds.FieldByName(QStringLiteral("ID")).AsInteger();
+    if (compounds.RowId() != 0 && compounds.FieldByName(OurDB::Name).AsString() == name)
+        return compounds.FieldByName(OurDB::ID).AsInteger();
     return 0;
 }
 
@@ -28,11 +24,11 @@ double RecordMoleMass(Table &compounds, Table &elements)
 {
     double sum = 0.0;
     for (int i = 0; i < 8; ++i) {
-        const int n = compounds.FieldByName(kN[i]).AsInteger();
+        const int n = compounds.FieldByName(OurDB::N(i + 1)).AsInteger();
         if (n <= 0)
             continue;
-        if (elements.FindKey({n}) && elements.FieldByName(QStringLiteral("Number")).AsInteger() == n)
-            sum += compounds.FieldByName(kK[i]).AsFloat() * elements.FieldByName(QStringLiteral("Mass")).AsFloat();
+        if (elements.FindKey({n}) && elements.FieldByName(MendelevDB::Number).AsInteger() == n)
+            sum += compounds.FieldByName(OurDB::K(i + 1)).AsFloat() * elements.FieldByName(MendelevDB::Mass).AsFloat();
     }
     return sum;
 }
@@ -49,11 +45,11 @@ TComposition RecordComposition(Table &compounds)
     TComposition c;
     int slot = 0;
     for (int i = 0; i < 8; ++i) {
-        const int n = compounds.FieldByName(kN[i]).AsInteger();
+        const int n = compounds.FieldByName(OurDB::N(i + 1)).AsInteger();
         if (!IsBalanceElement(n))
             continue;
         c[slot].Elem = n;
-        c[slot].Koeff = compounds.FieldByName(kK[i]).AsFloat();
+        c[slot].Koeff = compounds.FieldByName(OurDB::K(i + 1)).AsFloat();
         ++slot;
     }
     return c;
@@ -62,8 +58,8 @@ TComposition RecordComposition(Table &compounds)
 void SetRecordComposition(Table &compounds, const TComposition &c)
 {
     for (int i = 0; i < 8; ++i) {
-        compounds.FieldByName(kN[i]).setAsInteger(c[i].Elem);
-        compounds.FieldByName(kK[i]).setAsFloat(c[i].Elem ? c[i].Koeff : 0.0);
+        compounds.FieldByName(OurDB::N(i + 1)).setAsInteger(c[i].Elem);
+        compounds.FieldByName(OurDB::K(i + 1)).setAsFloat(c[i].Elem ? c[i].Koeff : 0.0);
     }
 }
 

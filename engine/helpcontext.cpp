@@ -1,5 +1,6 @@
 #include "engine/helpcontext.h"
 
+#include "engine/settings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,7 +10,6 @@ namespace vx {
 
 namespace {
 
-constexpr int EnglishLanguage = 2;
 const QString IndexPage = QStringLiteral("index.html");
 
 // A name relative to the current folder, or to the program's folder when it
@@ -56,7 +56,7 @@ QString pageInFolder(const QString &folder, const QString &language)
 
 int HelpOffset(int language)
 {
-    return language == EnglishLanguage ? HelpEnglishOffset : 0;
+    return language == LanguageEnglish ? HelpEnglishOffset : 0;
 }
 
 bool IsBaseHelpContext(int context)
@@ -84,13 +84,12 @@ QString HelpAnchor(int context)
 
 QString HelpLanguageFolder(int language)
 {
-    return language == EnglishLanguage ? QStringLiteral("en") : QStringLiteral("ru");
+    return language == LanguageEnglish ? QStringLiteral("en") : QStringLiteral("ru");
 }
 
 QString HelpPageFor(const QString &helpFile, int context)
 {
-    const QString language =
-        HelpLanguageFolder(IsEnglishHelpContext(context) ? EnglishLanguage : 1);
+    const QString language = HelpLanguageFolder(IsEnglishHelpContext(context) ? LanguageEnglish : LanguageRussian);
     const QString name = helpFile.trimmed();
 
     if (name.isEmpty())

@@ -31,8 +31,8 @@ ElementMaps maps;
 void BuildElementMaps(Table &t)
 {
     maps = ElementMaps();
-    Field &number = t.FieldByName(QStringLiteral("Number"));
-    Field &element = t.FieldByName(QStringLiteral("Element"));
+    Field &number = t.FieldByName(MendelevDB::Number);
+    Field &element = t.FieldByName(MendelevDB::Element);
     for (t.First(); !t.Eof(); t.Next()) {
         const int n = number.AsInteger();
         const QString symbol = RemoveSpaces(element.AsString());
@@ -111,8 +111,8 @@ QString ElementSymbol(int number)
     if (maps.ready)
         return maps.symbolOf.value(number, QStringLiteral("--"));
     // A closed table (failed open) raises here.
-    if (elementTable->FindKey({number}) && elementTable->FieldByName(QStringLiteral("Number")).AsInteger() == number)
-        return RemoveSpaces(elementTable->FieldByName(QStringLiteral("Element")).AsString());
+    if (elementTable->FindKey({number}) && elementTable->FieldByName(MendelevDB::Number).AsInteger() == number)
+        return RemoveSpaces(elementTable->FieldByName(MendelevDB::Element).AsString());
     return QStringLiteral("--");
 }
 
@@ -133,10 +133,10 @@ int ElementNumber(const QString &symbol)
     if (maps.ready)
         return maps.numberOf.value(key, -1);
     Table &t = *elementTable;
-    Field &element = t.FieldByName(QStringLiteral("Element"));
+    Field &element = t.FieldByName(MendelevDB::Element);
     for (; !t.Eof(); t.Next())
         if (RemoveSpaces(element.AsString()) == key)
-            return t.FieldByName(QStringLiteral("Number")).AsInteger();
+            return t.FieldByName(MendelevDB::Number).AsInteger();
     return -1;
 }
 

@@ -2,53 +2,81 @@
 
 #include <QDir>
 
+#include <array>
+
 namespace vx {
+
+namespace {
+
+// The names of slots 1..8 are made once: the lookups read them per record.
+QString SlotName(QChar letter, int slot)
+{
+    static const auto names = [] {
+        std::array<QString, 16> n;
+        for (int i = 0; i < 8; ++i) {
+            n[size_t(i)] = QStringLiteral("N%1").arg(i + 1);
+            n[size_t(i + 8)] = QStringLiteral("K%1").arg(i + 1);
+        }
+        return n;
+    }();
+    if (slot >= 1 && slot <= 8)
+        return names[size_t(slot - 1 + (letter == QLatin1Char('K') ? 8 : 0))];
+    return letter + QString::number(slot);
+}
+
+} // namespace
+
+QString OurDB::N(int slot) { return SlotName(QLatin1Char('N'), slot); }
+
+QString OurDB::K(int slot) { return SlotName(QLatin1Char('K'), slot); }
+
+QString MendelevDB::NameOfLanguage(int language) { return QStringLiteral("Name%1").arg(language); }
 
 QList<FieldDef> OurFields()
 {
-    QList<FieldDef> f{{QStringLiteral("ID"), FieldType::Integer}, {QStringLiteral("Name"), FieldType::String, 80}};
+    QList<FieldDef> f{{OurDB::ID, FieldType::Integer}, {OurDB::Name, FieldType::String, 80}};
     for (int i = 1; i <= 8; ++i)
-        f << FieldDef{QStringLiteral("N%1").arg(i), FieldType::SmallInt};
+        f << FieldDef{OurDB::N(i), FieldType::SmallInt};
     for (int i = 1; i <= 8; ++i)
-        f << FieldDef{QStringLiteral("K%1").arg(i), FieldType::Float};
+        f << FieldDef{OurDB::K(i), FieldType::Float};
     return f;
 }
 
 QList<FieldDef> MendelevFields()
 {
-    return {{QStringLiteral("Number"), FieldType::SmallInt},  {QStringLiteral("Element"), FieldType::String, 2},
-            {QStringLiteral("Mass"), FieldType::Float},       {QStringLiteral("Row"), FieldType::Integer},
-            {QStringLiteral("Col"), FieldType::Integer},      {QStringLiteral("Left"), FieldType::Boolean},
-            {QStringLiteral("Name"), FieldType::String, 40},  {QStringLiteral("Name2"), FieldType::String, 40}};
+    return {{MendelevDB::Number, FieldType::SmallInt}, {MendelevDB::Element, FieldType::String, 2},
+            {MendelevDB::Mass, FieldType::Float},      {MendelevDB::Row, FieldType::Integer},
+            {MendelevDB::Col, FieldType::Integer},     {MendelevDB::Left, FieldType::Boolean},
+            {MendelevDB::Name, FieldType::String, 40}, {MendelevDB::Name2, FieldType::String, 40}};
 }
 
 QList<FieldDef> ConfigFields()
 {
-    return {{QStringLiteral("Num"), FieldType::Integer},
-            {QStringLiteral("Koeff"), FieldType::String, 10},
-            {QStringLiteral("Compound"), FieldType::String, 80},
-            {QStringLiteral("Mass"), FieldType::String, 20},
-            {QStringLiteral("LastLine"), FieldType::Integer},
-            {QStringLiteral("AutoKoeff"), FieldType::Boolean}};
+    return {{ConfigDB::Num, FieldType::Integer},
+            {ConfigDB::Koeff, FieldType::String, 10},
+            {ConfigDB::Compound, FieldType::String, 80},
+            {ConfigDB::Mass, FieldType::String, 20},
+            {ConfigDB::LastLine, FieldType::Integer},
+            {ConfigDB::AutoKoeff, FieldType::Boolean}};
 }
 
 void CreateOurDB(const QString &folder)
 {
     // Names are the index; the identity keeps equal names apart.
-    Table::CreateFile(QDir(folder).filePath(OurDBName), QStringLiteral("OUR"), OurFields(),
-                      {QStringLiteral("Name"), QStringLiteral("ID")}, QStringLiteral("ID"));
+    Table::CreateFile(QDir(folder).filePath(OurDBName), QStringLiteral("OUR"), OurFields(), {OurDB::Name, OurDB::ID},
+                      OurDB::ID);
 }
 
 void CreateMendelevDB(const QString &folder)
 {
     Table::CreateFile(QDir(folder).filePath(MendelevDBName), QStringLiteral("MENDELEV"), MendelevFields(),
-                      {QStringLiteral("Number")});
+                      {MendelevDB::Number});
 }
 
 void CreateConfigDB(const QString &folder)
 {
     Table::CreateFile(QDir(folder).filePath(ConfigDBName), QStringLiteral("CONFIG"), ConfigFields(),
-                      {QStringLiteral("Num")});
+                      {ConfigDB::Num});
     Table t;
     t.setDatabaseName(folder);
     t.setTableName(ConfigDBName);

@@ -12,7 +12,7 @@ const QString ProductSiteURL = QStringLiteral("https://vobrenix.example.org");
 const QString SettingsFileBaseName = QStringLiteral("vobrenix.ini");
 const QString DefaultHelpFileName = QStringLiteral("VOBRENIX.HLP");
 
-int Language = 1;
+int Language = LanguageRussian;
 QString IniFileName;
 QString DBPath;
 QString HelpFileName = DefaultHelpFileName;
@@ -38,9 +38,14 @@ const QString NoOldLayout = QStringLiteral("/*\\");
 
 } // namespace
 
+QString TextFor(const char *russian, const char *english, int language)
+{
+    return QString::fromUtf8(language == LanguageEnglish ? english : russian);
+}
+
 void InitCommon()
 {
-    Language = 1;
+    Language = LanguageRussian;
     SetDefaults();
     PrintingAvailable = false;
     WebAvailable = FindBrowser();
@@ -51,10 +56,10 @@ void SetDefaults()
     IniFileName = QDir(QDir::currentPath()).filePath(SettingsFileBaseName);
     DBPath.clear();
     HelpFileName = DefaultHelpFileName;
-    HomeURL[1] = ProductSiteURL + QStringLiteral("/vobrenix/");
-    HomeURL[2] = ProductSiteURL + QStringLiteral("/vobrenix/VBX_DSCR.HTML");
-    QuestionURL[1] = ProductSiteURL + QStringLiteral("/vobrenix/com1251.html");
-    QuestionURL[2] = ProductSiteURL + QStringLiteral("/vobrenix/comform.html");
+    HomeURL[LanguageRussian] = ProductSiteURL + QStringLiteral("/vobrenix/");
+    HomeURL[LanguageEnglish] = ProductSiteURL + QStringLiteral("/vobrenix/VBX_DSCR.HTML");
+    QuestionURL[LanguageRussian] = ProductSiteURL + QStringLiteral("/vobrenix/com1251.html");
+    QuestionURL[LanguageEnglish] = ProductSiteURL + QStringLiteral("/vobrenix/comform.html");
     MainFont = TFont(QStringLiteral("System"), 10, 0, clBlack);
     GraphFont = TFont(QStringLiteral("Arial Cyr"), 14, fsBold, clBlue);
     PrintFont = TFont(GraphFont.Name, 10, fsBold, clBlack);
@@ -84,10 +89,12 @@ void ReadSettings(ProfileFile &ini)
     ReadFontSection(SecMainFont, ini, MainFont);
     ReadFontSection(SecGraphFont, ini, GraphFont);
     ReadFontSection(SecPrintFont, ini, PrintFont);
-    HomeURL[1] = ini.ReadString(SecWWW, QStringLiteral("HomeURL_RU"), HomeURL[1]);
-    HomeURL[2] = ini.ReadString(SecWWW, QStringLiteral("HomeURL_EN"), HomeURL[2]);
-    QuestionURL[1] = ini.ReadString(SecWWW, QStringLiteral("QuestionURL_RU"), QuestionURL[1]);
-    QuestionURL[2] = ini.ReadString(SecWWW, QStringLiteral("QuestionURL_EN"), QuestionURL[2]);
+    HomeURL[LanguageRussian] = ini.ReadString(SecWWW, QStringLiteral("HomeURL_RU"), HomeURL[LanguageRussian]);
+    HomeURL[LanguageEnglish] = ini.ReadString(SecWWW, QStringLiteral("HomeURL_EN"), HomeURL[LanguageEnglish]);
+    QuestionURL[LanguageRussian] =
+        ini.ReadString(SecWWW, QStringLiteral("QuestionURL_RU"), QuestionURL[LanguageRussian]);
+    QuestionURL[LanguageEnglish] =
+        ini.ReadString(SecWWW, QStringLiteral("QuestionURL_EN"), QuestionURL[LanguageEnglish]);
 }
 
 void ReadOldSettings(ProfileFile &ini)
@@ -121,10 +128,10 @@ void WriteSettings(ProfileFile &ini)
     WriteFontSection(SecMainFont, ini, MainFont);
     WriteFontSection(SecGraphFont, ini, GraphFont);
     WriteFontSection(SecPrintFont, ini, PrintFont);
-    ini.WriteString(SecWWW, QStringLiteral("HomeURL_RU"), HomeURL[1]);
-    ini.WriteString(SecWWW, QStringLiteral("HomeURL_EN"), HomeURL[2]);
-    ini.WriteString(SecWWW, QStringLiteral("QuestionURL_RU"), QuestionURL[1]);
-    ini.WriteString(SecWWW, QStringLiteral("QuestionURL_EN"), QuestionURL[2]);
+    ini.WriteString(SecWWW, QStringLiteral("HomeURL_RU"), HomeURL[LanguageRussian]);
+    ini.WriteString(SecWWW, QStringLiteral("HomeURL_EN"), HomeURL[LanguageEnglish]);
+    ini.WriteString(SecWWW, QStringLiteral("QuestionURL_RU"), QuestionURL[LanguageRussian]);
+    ini.WriteString(SecWWW, QStringLiteral("QuestionURL_EN"), QuestionURL[LanguageEnglish]);
 }
 
 void ReadFontSection(const QString &section, const ProfileFile &ini, TFont &font)

@@ -20,19 +20,28 @@ extern const QString SettingsFileBaseName;
 // Help file name used when the settings do not name one.
 extern const QString DefaultHelpFileName;
 
-extern int Language;          // 1 Russian, 2 English
+// The two user-interface languages, as the settings file and the windows
+// number them.
+constexpr int LanguageRussian = 1;
+constexpr int LanguageEnglish = 2;
+
+extern int Language;          // LanguageRussian or LanguageEnglish
 extern QString IniFileName;   // full name of the settings file, fixed at start
 extern QString DBPath;        // folder of the tables; empty for the current folder
 extern QString HelpFileName;  // the application's help file
 extern TFont MainFont;        // every window but the splash and the picker
 extern TFont GraphFont;       // the main window's column titles
 extern TFont PrintFont;       // the report and the word-processor export
-extern QString HomeURL[3];     // indexed by Language (1, 2); [0] unused
-extern QString QuestionURL[3]; // indexed by Language (1, 2); [0] unused
+extern QString HomeURL[3];     // indexed by Language; [0] unused
+extern QString QuestionURL[3]; // indexed by Language; [0] unused
 extern bool PrintingAvailable;
 extern bool WebAvailable;
 
-// Start-up code: Language := 1, SetDefaults, printing off, browser lookup.
+// The English text of a constant pair for LanguageEnglish, the Russian one
+// for every other number (both UTF-8).
+QString TextFor(const char *russian, const char *english, int language);
+
+// Start-up code: Language := LanguageRussian, SetDefaults, printing off, browser lookup.
 void InitCommon();
 // Settings file name (from the current folder), database folder, help file,
 // web addresses and the three fonts get their built-in values.

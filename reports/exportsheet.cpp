@@ -1,6 +1,7 @@
 #include "reports/exportsheet.h"
 
 #include "engine/compounds.h"
+#include "engine/schema.h"
 #include "platform/table.h"
 #include "reports/reportrules.h"
 
@@ -16,9 +17,9 @@ std::vector<SheetRow> ReadSheetRows(Table &conf, Table &compounds, Table &elemen
         SheetRow row;
         row.Num = i;
         if (conf.FindKey({i})) {
-            row.Koeff = conf.FieldByName(QStringLiteral("Koeff")).AsString();
-            row.Compound = conf.FieldByName(QStringLiteral("Compound")).AsString();
-            row.Mass = conf.FieldByName(QStringLiteral("Mass")).AsString();
+            row.Koeff = conf.FieldByName(ConfigDB::Koeff).AsString();
+            row.Compound = conf.FieldByName(ConfigDB::Compound).AsString();
+            row.Mass = conf.FieldByName(ConfigDB::Mass).AsString();
         }
         if (!RowPrints(ReportLine{row.Num, row.Koeff, row.Compound, row.Mass}, options))
             continue;

@@ -194,7 +194,7 @@ void TFormPreview::SetOptions(const ReportOptions &options)
 void TFormPreview::FormCreate()
 {
     TM = OpenReportTable(this, MendelevDBName, true);
-    Table1 = OpenReportTable(this, OurDBName, true);
+    OurTable = OpenReportTable(this, OurDBName, true);
     TConf = OpenReportTable(this, ConfigDBName, false);
     // An error past the opening of the tables (a damaged record 104) is shown
     // and the window is still made.
@@ -225,11 +225,11 @@ void TFormPreview::ReadRecord104()
 {
     if (!TConf->FindKey({OptionsRecordNum}))
         return;
-    SetOptions(DecodeReportOptions(TConf->FieldByName(QStringLiteral("Compound")).AsString()));
+    SetOptions(DecodeReportOptions(TConf->FieldByName(ConfigDB::Compound).AsString()));
     // A weight written under other regional settings reads too; one that
     // cannot be read at all starts again from 0.
     double weight = 0;
-    if (!DishWeightFromText(TConf->FieldByName(QStringLiteral("Mass")).AsString(), weight))
+    if (!DishWeightFromText(TConf->FieldByName(ConfigDB::Mass).AsString(), weight))
         weight = 0;
     DishWeight = weight;
 }
@@ -244,8 +244,8 @@ void TFormPreview::WriteRecord104()
         if (!TConf->FindKey({OptionsRecordNum}))
             TConf->InsertRecord(OptionsRecordNum);
         TConf->Edit();
-        TConf->FieldByName(QStringLiteral("Compound")).setAsString(EncodeReportOptions(Options()));
-        TConf->FieldByName(QStringLiteral("Mass")).setAsString(DishWeightToText(DishWeight));
+        TConf->FieldByName(ConfigDB::Compound).setAsString(EncodeReportOptions(Options()));
+        TConf->FieldByName(ConfigDB::Mass).setAsString(DishWeightToText(DishWeight));
         TConf->Post();
     }, error);
     if (!saved)

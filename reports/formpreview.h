@@ -36,7 +36,7 @@ public:
     QPrintPreviewWidget *QRPreview1 = nullptr;
     TPrinterSetupDialog *PrinterSetupDialog1 = nullptr;
     Table *TConf = nullptr;  // CONFIG.DB: record 104 and the lines
-    Table *Table1 = nullptr; // OUR.DB
+    Table *OurTable = nullptr; // OUR.DB
     Table *TM = nullptr;     // MENDELEV.DB
 
     // A menu item by its name.

@@ -46,7 +46,7 @@ ExportSheet SheetOf(TFormPreview &w)
     s.DateTime = DateTimeToStr(QDateTime::currentDateTime());
     s.Font = PrintFont;
     s.TitleSize = TitleSizeOfTheReport();
-    s.Rows = ReadSheetRows(*w.TConf, *w.Table1, *w.TM, s.Options);
+    s.Rows = ReadSheetRows(*w.TConf, *w.OurTable, *w.TM, s.Options);
     return s;
 }
 

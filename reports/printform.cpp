@@ -184,7 +184,7 @@ void TPrintForm::CreateBands()
     closing->LinkBand = separator;
 
     r.BeforePrint = [this](const ReportContext &c) { QuickReportBeforePrint(c); };
-    r.CalcFields = [this] { Table1CalcFields(); };
+    r.CalcFields = [this] { ConfigTableCalcFields(); };
 
     SetPlusColumn(false);
     SetLanguage();
@@ -194,10 +194,10 @@ void TPrintForm::FormCreate()
 {
     TM = OpenReportTable(this, MendelevDBName, true);
     TableComp = OpenReportTable(this, OurDBName, true);
-    Table1 = OpenReportTable(this, ConfigDBName, true);
-    QuickReport.First = [this] { Table1->First(); };
-    QuickReport.Next = [this] { Table1->Next(); };
-    QuickReport.Eof = [this] { return Table1->Eof(); };
+    ConfigTable = OpenReportTable(this, ConfigDBName, true);
+    QuickReport.First = [this] { ConfigTable->First(); };
+    QuickReport.Next = [this] { ConfigTable->Next(); };
+    QuickReport.Eof = [this] { return ConfigTable->Eof(); };
     SetPrintFonts();
 }
 
@@ -262,16 +262,16 @@ void TPrintForm::SetPrintFonts()
 ReportLine TPrintForm::CurrentLine() const
 {
     ReportLine line;
-    if (!Table1 || !Table1->Active() || Table1->Eof())
+    if (!ConfigTable || !ConfigTable->Active() || ConfigTable->Eof())
         return line;
-    line.Num = Table1->FieldByName(QStringLiteral("Num")).AsInteger();
-    line.Koeff = Table1->FieldByName(QStringLiteral("Koeff")).AsString();
-    line.Compound = Table1->FieldByName(QStringLiteral("Compound")).AsString();
-    line.Mass = Table1->FieldByName(QStringLiteral("Mass")).AsString();
+    line.Num = ConfigTable->FieldByName(ConfigDB::Num).AsInteger();
+    line.Koeff = ConfigTable->FieldByName(ConfigDB::Koeff).AsString();
+    line.Compound = ConfigTable->FieldByName(ConfigDB::Compound).AsString();
+    line.Mass = ConfigTable->FieldByName(ConfigDB::Mass).AsString();
     return line;
 }
 
-void TPrintForm::Table1CalcFields()
+void TPrintForm::ConfigTableCalcFields()
 {
     const ReportLine line = CurrentLine();
     MoleMass = line.Num <= 16 ? MoleMassByName(*TableComp, *TM, line.Compound) : 0;

@@ -28,9 +28,9 @@ public:
 
     Report QuickReport;
 
-    Table *Table1 = nullptr;    // CONFIG.DB, the lines
-    Table *TableComp = nullptr; // OUR.DB
-    Table *TM = nullptr;        // MENDELEV.DB
+    Table *ConfigTable = nullptr; // CONFIG.DB, the lines
+    Table *TableComp = nullptr;   // OUR.DB
+    Table *TM = nullptr;          // MENDELEV.DB
 
     void SetLanguage();
     void SetPlusColumn(bool visible);
@@ -58,7 +58,7 @@ public:
 private:
     void FormCreate();
     void CreateBands();
-    void Table1CalcFields();
+    void ConfigTableCalcFields();
     void QuickReportBeforePrint(const ReportContext &context);
     void SetRowHeights(const ReportContext &context);
     bool DetailBeforePrint();

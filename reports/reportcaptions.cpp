@@ -1,5 +1,7 @@
 #include "reports/reportcaptions.h"
 
+#include "engine/settings.h"
+
 #include <array>
 
 namespace vx {
@@ -73,14 +75,12 @@ const TextPair *FindText(const QString &name)
 
 bool KnownLanguage(int language)
 {
-    return language == 1 || language == 2;
+    return language == LanguageRussian || language == LanguageEnglish;
 }
 
 QString Pick(const char *russian, const char *english, int language)
 {
-    if (!KnownLanguage(language))
-        return QString();
-    return QString::fromUtf8(language == 2 ? english : russian);
+    return KnownLanguage(language) ? TextFor(russian, english, language) : QString();
 }
 
 } // namespace
@@ -146,7 +146,7 @@ QString DishWeightRefusal(const QString &text, int language)
     if (!KnownLanguage(language))
         return QString();
     const QString quoted = QLatin1Char('"') + text + QLatin1Char('"');
-    if (language == 2)
+    if (language == LanguageEnglish)
         return QStringLiteral("Invalid transform ") + quoted + QStringLiteral(" to digital value");
     return QStringLiteral("Не получается преобразование ") + quoted + QStringLiteral(" в число");
 }

@@ -1,7 +1,7 @@
 #include "reports/reportoptions.h"
 
 #include "engine/helpers.h"
-
+#include "engine/settings.h"
 
 namespace vx {
 
@@ -77,9 +77,8 @@ bool DishWeightFromText(const QString &text, double &weight)
 
 QString OptionsNotSavedText(int language)
 {
-    if (language == 2)
-        return QStringLiteral("The report options and the dish weight could not be saved in CONFIG.DB:");
-    return QStringLiteral("Не удалось сохранить в CONFIG.DB параметры отчета и вес посуды:");
+    return TextFor("Не удалось сохранить в CONFIG.DB параметры отчета и вес посуды:",
+                   "The report options and the dish weight could not be saved in CONFIG.DB:", language);
 }
 
 } // namespace vx

@@ -1,6 +1,7 @@
 #include "reports/textexports.h"
 
 #include "engine/helpers.h"
+#include "engine/settings.h"
 
 namespace vx {
 
@@ -22,11 +23,6 @@ QString Center(QString t, int width)
 {
     PadCenter(t, width);
     return t;
-}
-
-QString LanguageText(int language, const char *russian, const char *english)
-{
-    return QString::fromUtf8(language == 2 ? english : russian);
 }
 
 } // namespace
@@ -105,14 +101,14 @@ QString TabTextExport(const ExportSheet &s)
 
 QString PlainTextDoneMessage(int language)
 {
-    return LanguageText(language, "Протокол в текстовом формате\r\nскопирован в буфер обмена.",
-                        "Protocol in text format\r\nwas copied into Clipboard");
+    return TextFor("Протокол в текстовом формате\r\nскопирован в буфер обмена.",
+                   "Protocol in text format\r\nwas copied into Clipboard", language);
 }
 
 QString TabTextDoneMessage(int language)
 {
-    return LanguageText(language, "Протокол в формате текста для электронных\r\nтаблиц скопирован в буфер обмена.",
-                        "Text in Tab delimited format\r\nwas copied into ClipBoard.");
+    return TextFor("Протокол в формате текста для электронных\r\nтаблиц скопирован в буфер обмена.",
+                   "Text in Tab delimited format\r\nwas copied into ClipBoard.", language);
 }
 
 } // namespace vx

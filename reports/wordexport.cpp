@@ -2,6 +2,7 @@
 
 #include "controls/chemtext.h"
 #include "engine/helpers.h"
+#include "engine/settings.h"
 
 namespace vx {
 
@@ -128,15 +129,15 @@ QStringList WordTableCommands(const ExportSheet &s)
 
 QString WordDoneMessage(int language)
 {
-    return language == 2 ? QStringLiteral("Protocol in MS Word 6.0 format\r\nwas copied into Clipboard.")
-                         : QStringLiteral("Протокол в формате MS Word 6.0\r\nскопирован в буфер обмена.");
+    return TextFor("Протокол в формате MS Word 6.0\r\nскопирован в буфер обмена.",
+                   "Protocol in MS Word 6.0 format\r\nwas copied into Clipboard.", language);
 }
 
 QString WordFailedMessage(int language)
 {
-    return language == 2
-               ? QStringLiteral("Unexpected error at the attempt of copying\r\nof protocol in MS Word 6.0 format into Clipboard.")
-               : QStringLiteral("Сбой при попытке вывода протокола \r\nв формате MS Word 6.0 в буфер обмена.");
+    return TextFor("Сбой при попытке вывода протокола \r\nв формате MS Word 6.0 в буфер обмена.",
+                   "Unexpected error at the attempt of copying\r\nof protocol in MS Word 6.0 format into Clipboard.",
+                   language);
 }
 
 } // namespace vx

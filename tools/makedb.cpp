@@ -124,9 +124,9 @@ QList<Element> readElements(const QString &path, Errors &errors)
     if (!readLines(path, lines, errors))
         return result;
     const QString file = QFileInfo(path).fileName();
-    const QStringList wanted{QStringLiteral("Number"), QStringLiteral("Element"), QStringLiteral("Mass"),
-                             QStringLiteral("Name"),   QStringLiteral("Name2"),   QStringLiteral("Row"),
-                             QStringLiteral("Col"),    QStringLiteral("Left")};
+    const QStringList wanted{MendelevDB::Number, MendelevDB::Element, MendelevDB::Mass,
+                             MendelevDB::Name,   MendelevDB::Name2,   MendelevDB::Row,
+                             MendelevDB::Col,    MendelevDB::Left};
     QHash<QString, int> column;
     int headerLine = 0;
     QSet<QString> symbols;
@@ -162,15 +162,15 @@ QList<Element> readElements(const QString &path, Errors &errors)
         };
         Element e;
         e.line = lineNo;
-        bool ok = integer(QStringLiteral("Number"), e.number);
-        ok = integer(QStringLiteral("Row"), e.row) && ok;
-        ok = integer(QStringLiteral("Col"), e.col) && ok;
-        e.symbol = cell(QStringLiteral("Element"));
-        e.name = cell(QStringLiteral("Name"));
-        e.name2 = cell(QStringLiteral("Name2"));
+        bool ok = integer(MendelevDB::Number, e.number);
+        ok = integer(MendelevDB::Row, e.row) && ok;
+        ok = integer(MendelevDB::Col, e.col) && ok;
+        e.symbol = cell(MendelevDB::Element);
+        e.name = cell(MendelevDB::Name);
+        e.name2 = cell(MendelevDB::Name2);
         bool massOk = false;
-        e.mass = cell(QStringLiteral("Mass")).toDouble(&massOk);
-        const QString left = cell(QStringLiteral("Left"));
+        e.mass = cell(MendelevDB::Mass).toDouble(&massOk);
+        const QString left = cell(MendelevDB::Left);
 
         // Against the line before, so that one gap is reported once.
         const int expected = result.isEmpty() ? 1 : result.last().number + 1;
@@ -186,7 +186,7 @@ QList<Element> readElements(const QString &path, Errors &errors)
             errors.add(file, lineNo, QStringLiteral("the symbol %1 is used twice").arg(e.symbol));
         symbols.insert(e.symbol);
         if (!massOk || e.mass <= 0)
-            errors.add(file, lineNo, QStringLiteral("Mass \"%1\" is no positive number").arg(cell(QStringLiteral("Mass"))));
+            errors.add(file, lineNo, QStringLiteral("Mass \"%1\" is no positive number").arg(cell(MendelevDB::Mass)));
         if (e.name.isEmpty() || e.name.size() > NameFieldSize)
             errors.add(file, lineNo, QStringLiteral("Name must have 1 to %1 characters").arg(NameFieldSize));
         if (e.name2.isEmpty() || e.name2.size() > NameFieldSize)
@@ -303,14 +303,14 @@ void writeElements(const QString &folder, const QList<Element> &elements)
     t.StartTransaction();
     for (const Element &e : elements) {
         t.Insert();
-        t.FieldByName(QStringLiteral("Number")).setAsInteger(e.number);
-        t.FieldByName(QStringLiteral("Element")).setAsString(e.symbol);
-        t.FieldByName(QStringLiteral("Mass")).setAsFloat(e.mass);
-        t.FieldByName(QStringLiteral("Row")).setAsInteger(e.row);
-        t.FieldByName(QStringLiteral("Col")).setAsInteger(e.col);
-        t.FieldByName(QStringLiteral("Left")).setAsBoolean(e.left);
-        t.FieldByName(QStringLiteral("Name")).setAsString(e.name);
-        t.FieldByName(QStringLiteral("Name2")).setAsString(e.name2);
+        t.FieldByName(MendelevDB::Number).setAsInteger(e.number);
+        t.FieldByName(MendelevDB::Element).setAsString(e.symbol);
+        t.FieldByName(MendelevDB::Mass).setAsFloat(e.mass);
+        t.FieldByName(MendelevDB::Row).setAsInteger(e.row);
+        t.FieldByName(MendelevDB::Col).setAsInteger(e.col);
+        t.FieldByName(MendelevDB::Left).setAsBoolean(e.left);
+        t.FieldByName(MendelevDB::Name).setAsString(e.name);
+        t.FieldByName(MendelevDB::Name2).setAsString(e.name2);
         t.Post();
     }
     t.Commit();
@@ -325,7 +325,7 @@ void writeCompounds(const QString &folder, const QList<Compound> &compounds)
     t.StartTransaction();
     for (const Compound &c : compounds) {
         t.Insert();
-        t.FieldByName(QStringLiteral("Name")).setAsString(c.name);
+        t.FieldByName(OurDB::Name).setAsString(c.name);
         SetRecordComposition(t, c.composition);
         t.Post();
     }

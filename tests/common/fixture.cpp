@@ -53,14 +53,14 @@ Fixture::Fixture()
     m.StartTransaction();
     for (int z = 1; z <= 110; ++z) {
         m.Insert();
-        m.FieldByName("Number").setAsInteger(z);
-        m.FieldByName("Element").setAsString(QString::fromLatin1(Symbols[z]));
-        m.FieldByName("Mass").setAsFloat(RoundMass(z));
-        m.FieldByName("Row").setAsInteger(1);
-        m.FieldByName("Col").setAsInteger(z);
-        m.FieldByName("Left").setAsBoolean(true);
-        m.FieldByName("Name").setAsString(QStringLiteral("Элемент %1").arg(z));
-        m.FieldByName("Name2").setAsString(QStringLiteral("Element %1").arg(z));
+        m.FieldByName(MendelevDB::Number).setAsInteger(z);
+        m.FieldByName(MendelevDB::Element).setAsString(QString::fromLatin1(Symbols[z]));
+        m.FieldByName(MendelevDB::Mass).setAsFloat(RoundMass(z));
+        m.FieldByName(MendelevDB::Row).setAsInteger(1);
+        m.FieldByName(MendelevDB::Col).setAsInteger(z);
+        m.FieldByName(MendelevDB::Left).setAsBoolean(true);
+        m.FieldByName(MendelevDB::Name).setAsString(QStringLiteral("Элемент %1").arg(z));
+        m.FieldByName(MendelevDB::Name2).setAsString(QStringLiteral("Element %1").arg(z));
         m.Post();
     }
     m.Commit();
@@ -80,7 +80,7 @@ Fixture::~Fixture()
 void AddCompound(Table &compounds, const QString &name, const QVector<QPair<int, double>> &parts)
 {
     compounds.Insert();
-    compounds.FieldByName("Name").setAsString(name);
+    compounds.FieldByName(OurDB::Name).setAsString(name);
     TComposition c;
     for (int i = 0; i < 8 && i < parts.size(); ++i)
         c[i] = {parts[i].first, parts[i].second};
@@ -95,7 +95,7 @@ int Fixture::addCompound(const QString &name, const QVector<QPair<int, double>> 
     t.setTableName(OurDBName);
     t.Open();
     AddCompound(t, name, parts);
-    return t.FieldByName("ID").AsInteger();
+    return t.FieldByName(OurDB::ID).AsInteger();
 }
 
 int Fixture::addFormula(const QString &name)

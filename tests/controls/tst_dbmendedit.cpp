@@ -7,6 +7,7 @@
 #include "controls/mendform.h"
 #include "engine/mendun.h"
 #include "engine/schema.h"
+#include "engine/settings.h"
 #include "platform/messagebox.h"
 #include "platform/table.h"
 
@@ -265,7 +266,7 @@ private slots:
     {
         openOur();
         bind();
-        edit->SetLang(2);
+        edit->SetLang(LanguageEnglish);
         QVERIFY(our->FindKey({"B carbon"}));
         QWidget *focused = nullptr;
         QString title;
@@ -286,7 +287,7 @@ private slots:
         QCOMPARE(storedN1(fx->path(), "B carbon"), 26);
 
         // From the popup, in Russian; the same element picked again changes nothing.
-        edit->SetLang(1);
+        edit->SetLang(LanguageRussian);
         answerPicker([&](TMendForm *f) {
             title = f->windowTitle();
             QTest::mouseClick(f->ElementButton(26), Qt::LeftButton);
@@ -365,13 +366,13 @@ private slots:
         QCOMPARE(e.N2()->text(), n2);
         e.SetLang(0); // no change of language: the padded captions stay
         QCOMPARE(e.N1()->text(), n1);
-        e.SetLang(2);
+        e.SetLang(LanguageEnglish);
         QCOMPARE(e.N1()->text(), QStringLiteral("Choice from Table"));
         QCOMPARE(e.N2()->text(), QStringLiteral("Clear the field"));
         e.SetLang(7); // no texts of its own
         QCOMPARE(e.Language(), 7);
         QCOMPARE(e.N1()->text(), QStringLiteral("Choice from Table"));
-        e.SetLang(1);
+        e.SetLang(LanguageRussian);
         e.SetLang(0);
         QCOMPARE(e.N1()->text(), QStringLiteral("Выбрать из таблицы"));
         QCOMPARE(e.N2()->text(), QStringLiteral("Очистить поле"));
@@ -379,7 +380,7 @@ private slots:
             e.setText("Fe");
             QVERIFY(test::GrabIfAsked(e, "dbmendedit"));
             QVERIFY(test::GrabIfAsked(*e.PopupMend(), "popupmend-ru"));
-            e.SetLang(2);
+            e.SetLang(LanguageEnglish);
             QVERIFY(test::GrabIfAsked(*e.PopupMend(), "popupmend-en"));
         }
     }

@@ -6,6 +6,7 @@
 #include "controls/mendform.h"
 #include "engine/mendun.h"
 #include "engine/schema.h"
+#include "engine/settings.h"
 #include "platform/table.h"
 
 #include <QApplication>
@@ -222,7 +223,7 @@ private slots:
         QCOMPARE(f->ShownLanguage(), 0);
         TMendButton *first = f->ElementButton(1);
 
-        MendLanguage = 2;
+        MendLanguage = LanguageEnglish;
         selectWith(n, [](TMendForm *) {});
         QCOMPARE(MendForm, f);
         QCOMPARE(f->ElementButton(1), first); // not rebuilt
@@ -234,7 +235,7 @@ private slots:
         QCOMPARE(f->ElementButton(11)->toolTip(), QStringLiteral("11-Element 11"));
         QCOMPARE(f->Label1()->text(), QStringLiteral("Ln*"));
 
-        MendLanguage = 1;
+        MendLanguage = LanguageRussian;
         selectWith(n, [](TMendForm *) {});
         QCOMPARE(f->windowTitle(), QStringLiteral("Периодическая система элементов"));
         QCOMPARE(f->ElementButton(110)->toolTip(), QStringLiteral("110-Элемент 110"));
@@ -252,14 +253,14 @@ private slots:
         QTemporaryDir dir;
         writeMendelev(dir.path(), {{1, "H", 1, 1, true, "Водород", ""}, {2, "He", 1, 11, true, "Гелий", ""}}, false);
         MendDBPath = dir.path();
-        MendLanguage = 2;
+        MendLanguage = LanguageEnglish;
         int n = 0;
         selectWith(n, [](TMendForm *f) { clickButton(f, 2); });
         QCOMPARE(n, 2);
         QCOMPARE(MendForm->windowTitle(), QStringLiteral("Periodic Table"));
         QCOMPARE(MendForm->ElementButton(1)->toolTip(), QStringLiteral("1"));
         QCOMPARE(MendForm->ElementButton(2)->toolTip(), QStringLiteral("2"));
-        MendLanguage = 1;
+        MendLanguage = LanguageRussian;
         MendForm->SetLanguage();
         QCOMPARE(MendForm->ElementButton(2)->toolTip(), QStringLiteral("2-Гелий"));
     }
@@ -360,7 +361,7 @@ private slots:
             // Bevel of about three pixels on each side.
             QVERIFY2(QFontMetrics(b->font()).horizontalAdvance(b->text()) <= g.width() - 6, qPrintable(b->text()));
         }
-        MendLanguage = 2;
+        MendLanguage = LanguageEnglish;
         f.SetLanguage();
         QCOMPARE(f.ElementButton(26)->toolTip(), QStringLiteral("26-Iron"));
         if (!test::GrabDir().isEmpty()) {

@@ -190,7 +190,7 @@ private slots:
     void init()
     {
         InitCommon();
-        Language = 1;
+        Language = LanguageRussian;
         fx = std::make_unique<test::Fixture>();
         fx->addFormula("H2O");
         fx->addFormula("NaCl");
@@ -370,7 +370,7 @@ private slots:
 
     void englishTexts()
     {
-        Language = 2;
+        Language = LanguageEnglish;
         TCompoundDlg dlg;
         QCOMPARE(dlg.windowTitle(), QString("New chemical compound database record"));
         QCOMPARE(dlg.Label1->text(), QString("Compound name"));
@@ -382,7 +382,7 @@ private slots:
         QCOMPARE(base.InsBtn->text(), QString("Insert"));
         QCOMPARE(base.GridModel->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QString("Compound name"));
         QVERIFY(test::GrabIfAsked(base, "basedlg-en"));
-        Language = 1;
+        Language = LanguageRussian;
     }
 
     void helpButtons_data()
@@ -410,7 +410,7 @@ private slots:
             QTest::mouseClick(wizard.HelpBtn, Qt::LeftButton);
         }
         SetHelpHandler({});
-        Language = 1;
+        Language = LanguageRussian;
         QCOMPARE(asked, contexts);
     }
 
@@ -1239,7 +1239,7 @@ private slots:
         QVERIFY(f.EditDensity->isVisible());
         QVERIFY(!f.EditEq->isVisible());
         QCOMPARE(f.LabelMain->text(), QString("Молярность"));
-        Language = 2;
+        Language = LanguageEnglish;
         f.SetLanguage();
         QCOMPARE(f.CB_Method->currentText(), QString("Molarity"));
         QCOMPARE(f.windowTitle(), QString("Creating a solution record"));
@@ -1247,7 +1247,7 @@ private slots:
         f.CB_MethodChange();
         QVERIFY(f.EditEq->isVisible());
         QVERIFY(test::GrabIfAsked(f, "formsolvate-en"));
-        Language = 1;
+        Language = LanguageRussian;
         f.reject();
     }
 
@@ -1269,7 +1269,7 @@ private slots:
             f.SetItems();
             f.CB_Substantion->setCurrentIndex(f.CB_Substantion->findText("NaOH"));
             f.CB_Method->setCurrentIndex(4);
-            Language = 2;
+            Language = LanguageEnglish;
             f.SetLanguage();
             f.EditMain->setText("1,5");
             f.EditDensity->setText("1.05");
@@ -1288,7 +1288,7 @@ private slots:
         QCOMPARE(conf->FieldByName("Mass").AsString(), QString("Molarity"));
         conf.reset();
         // Restored in the Russian list, from the English name.
-        Language = 1;
+        Language = LanguageRussian;
         TFormSolvate again;
         QCOMPARE(again.CB_Method->currentText(), QString("Молярность"));
         QCOMPARE(again.EditMain->text(), QString("1,5"));

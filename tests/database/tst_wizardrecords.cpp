@@ -92,7 +92,7 @@ private slots:
         SetMessageBoxHook({});
         fx.reset();
         ResetSaveStatus();
-        Language = 1;
+        Language = LanguageRussian;
     }
 
     void failedSaveIsShownOnce_data()
@@ -145,7 +145,8 @@ private slots:
         QCOMPARE(boxes.first().helpContext, HelpSolutionWizard);
         const QString text = boxes.first().text;
         QVERIFY2(text.contains("CONFIG.DB"), qPrintable(text));
-        QVERIFY2(text.contains(language == 2 ? "could not be saved" : "Не удалось сохранить"), qPrintable(text));
+        QVERIFY2(text.contains(language == LanguageEnglish ? "could not be saved" : "Не удалось сохранить"),
+                 qPrintable(text));
         if (failure == "third")
             QVERIFY2(text.contains("database or disk is full"), qPrintable(text));
         QVERIFY(SaveFailedThisRun());

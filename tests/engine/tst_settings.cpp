@@ -90,10 +90,10 @@ private slots:
         QCOMPARE(HelpFileName, QString("VOBRENIX.HLP"));
         QCOMPARE(PrintingAvailable, false);
         checkDefaultFonts();
-        QCOMPARE(HomeURL[1], ProductSiteURL + "/vobrenix/");
-        QCOMPARE(HomeURL[2], ProductSiteURL + "/vobrenix/VBX_DSCR.HTML");
-        QCOMPARE(QuestionURL[1], ProductSiteURL + "/vobrenix/com1251.html");
-        QCOMPARE(QuestionURL[2], ProductSiteURL + "/vobrenix/comform.html");
+        QCOMPARE(HomeURL[LanguageRussian], ProductSiteURL + "/vobrenix/");
+        QCOMPARE(HomeURL[LanguageEnglish], ProductSiteURL + "/vobrenix/VBX_DSCR.HTML");
+        QCOMPARE(QuestionURL[LanguageRussian], ProductSiteURL + "/vobrenix/com1251.html");
+        QCOMPARE(QuestionURL[LanguageEnglish], ProductSiteURL + "/vobrenix/comform.html");
         QVERIFY(!ProductSiteURL.endsWith('/'));
     }
 
@@ -170,10 +170,10 @@ private slots:
         QCOMPARE(MainFont, TFont("DejaVu Sans", 12, fsBold | fsItalic, clRed));
         QCOMPARE(GraphFont, TFont("Arial Cyr", 14, fsUnderline, clLime));
         QCOMPARE(PrintFont, TFont("Liberation Serif", 12, fsBold | fsStrikeOut, clBlack));
-        QCOMPARE(HomeURL[1], QString("https://ru.example/"));
-        QCOMPARE(HomeURL[2], ProductSiteURL + "/vobrenix/VBX_DSCR.HTML");
-        QCOMPARE(QuestionURL[1], ProductSiteURL + "/vobrenix/com1251.html");
-        QCOMPARE(QuestionURL[2], QString("https://en.example/q"));
+        QCOMPARE(HomeURL[LanguageRussian], QString("https://ru.example/"));
+        QCOMPARE(HomeURL[LanguageEnglish], ProductSiteURL + "/vobrenix/VBX_DSCR.HTML");
+        QCOMPARE(QuestionURL[LanguageRussian], ProductSiteURL + "/vobrenix/com1251.html");
+        QCOMPARE(QuestionURL[LanguageEnglish], QString("https://en.example/q"));
         QCOMPARE(iniContent(), before); // the current layout is only read
     }
 
@@ -285,7 +285,7 @@ private slots:
         QCOMPARE(DBPath, QString("/b"));
         QCOMPARE(GraphFont.Color, clWindowText);
         QVERIFY(GraphFont.has(fsItalic));
-        QCOMPARE(HomeURL[2], ProductSiteURL + "/vobrenix/VBX_DSCR.HTML");
+        QCOMPARE(HomeURL[LanguageEnglish], ProductSiteURL + "/vobrenix/VBX_DSCR.HTML");
     }
 
     void longPathsAreKept()
@@ -297,13 +297,13 @@ private slots:
         LoadSettings();
         QCOMPARE(DBPath, longPath);
         QCOMPARE(HelpFileName, longHelp);
-        HomeURL[1] = longURL;
+        HomeURL[LanguageRussian] = longURL;
         SaveSettings();
         SetDefaults();
         LoadSettings();
         QCOMPARE(DBPath, longPath);
         QCOMPARE(HelpFileName, longHelp);
-        QCOMPARE(HomeURL[1], longURL);
+        QCOMPARE(HomeURL[LanguageRussian], longURL);
     }
 };
 

@@ -60,9 +60,9 @@ inline void ReportFixture::setLines(std::initializer_list<Line> lines)
         if (!t->FindKey({num}))
             t->InsertRecord(num);
         t->Edit();
-        t->FieldByName(QStringLiteral("Koeff")).setAsString(koeff);
-        t->FieldByName(QStringLiteral("Compound")).setAsString(compound);
-        t->FieldByName(QStringLiteral("Mass")).setAsString(mass);
+        t->FieldByName(ConfigDB::Koeff).setAsString(koeff);
+        t->FieldByName(ConfigDB::Compound).setAsString(compound);
+        t->FieldByName(ConfigDB::Mass).setAsString(mass);
         t->Post();
     }
 }
@@ -82,8 +82,8 @@ inline void ReportFixture::setRecord104(const QString &compound, const QString &
     if (!t->FindKey({104}))
         t->InsertRecord(104);
     t->Edit();
-    t->FieldByName(QStringLiteral("Compound")).setAsString(compound);
-    t->FieldByName(QStringLiteral("Mass")).setAsString(mass);
+    t->FieldByName(ConfigDB::Compound).setAsString(compound);
+    t->FieldByName(ConfigDB::Mass).setAsString(mass);
     t->Post();
 }
 
@@ -95,8 +95,8 @@ inline bool ReportFixture::readRecord104(QString &compound, QString &mass) const
         mass.clear();
         return false;
     }
-    compound = t->FieldByName(QStringLiteral("Compound")).AsString();
-    mass = t->FieldByName(QStringLiteral("Mass")).AsString();
+    compound = t->FieldByName(ConfigDB::Compound).AsString();
+    mass = t->FieldByName(ConfigDB::Mass).AsString();
     return true;
 }
 

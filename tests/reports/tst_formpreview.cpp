@@ -111,7 +111,7 @@ void TestFormPreview::cleanup()
     SetPrinterSetupHook({});
     SetPrintFontDialog({});
     m_fx.reset();
-    Language = 1;
+    Language = LanguageRussian;
 }
 
 void TestFormPreview::makeWindows()
@@ -534,7 +534,7 @@ void TestFormPreview::printRefused()
 void TestFormPreview::languageAndRestart()
 {
     makeWindows();
-    Language = 2;
+    Language = LanguageEnglish;
     FormPreview->SetLanguage();
     QCOMPARE(FormPreview->windowTitle(), QStringLiteral("Preview"));
     for (const PreviewMenuItem &m : PreviewMenuItems())
@@ -543,7 +543,7 @@ void TestFormPreview::languageAndRestart()
     Language = 7; // another number leaves the texts
     FormPreview->SetLanguage();
     QCOMPARE(FormPreview->windowTitle(), QStringLiteral("Preview"));
-    Language = 2;
+    Language = LanguageEnglish;
 
     item("NHeader")->trigger();
     item("NRight")->trigger();

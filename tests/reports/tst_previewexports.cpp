@@ -69,7 +69,7 @@ private slots:
         SetWordServer({});
         InitWordDde();
         m_fx.reset();
-        Language = 1;
+        Language = LanguageRussian;
     }
 
     void plainText_data()
@@ -115,7 +115,7 @@ private slots:
 
     void tabText()
     {
-        Language = 2;
+        Language = LanguageEnglish;
         makeWindows();
         PrintForm->SetLanguage();
         DishWeight = 0.22587;
@@ -171,7 +171,7 @@ private slots:
             bool ExecuteMacro(const QString &) override { return ++n < 2; }
         };
         SetWordServer({[] { return true; }, [] { return std::make_unique<Refusing>(); }});
-        Language = 2;
+        Language = LanguageEnglish;
         makeWindows();
         QGuiApplication::clipboard()->setText("kept");
         item("NWord")->trigger();

@@ -71,7 +71,7 @@ void TestPreviewFailures::cleanup()
     SetMessageBoxHook({});
     m_fx.reset();
     ResetSaveStatus();
-    Language = 1;
+    Language = LanguageRussian;
 }
 
 void TestPreviewFailures::makeWindows()

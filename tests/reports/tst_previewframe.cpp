@@ -195,7 +195,7 @@ void TestPreviewFrame::cleanup()
 {
     DestroyLongLivedWindows();
     m_fx.reset();
-    Language = 1;
+    Language = LanguageRussian;
 }
 
 void TestPreviewFrame::showPreview(int width)
@@ -279,7 +279,8 @@ void TestPreviewFrame::thickLineIsSolid_data()
     QTest::addColumn<int>("width");
     for (int width : {1000, 1400, 1600})
         for (int language : {1, 2})
-            QTest::newRow(qPrintable(QStringLiteral("%1 px, %2").arg(width).arg(language == 1 ? "Russian" : "English")))
+            QTest::newRow(qPrintable(
+                QStringLiteral("%1 px, %2").arg(width).arg(language == LanguageRussian ? "Russian" : "English")))
                 << language << width;
 }
 

@@ -111,7 +111,7 @@ void TestPreviewPrint::cleanup()
     qputenv("HOME", m_home);
     qunsetenv("XDG_CONFIG_HOME");
     m_fx.reset();
-    Language = 1;
+    Language = LanguageRussian;
 }
 
 void TestPreviewPrint::makeWindows()
@@ -272,7 +272,8 @@ void TestPreviewPrint::queueAnswers()
     QCOMPARE(m_jobs.size(), 1);
     const SeenJob &job = m_jobs[0];
     QCOMPARE(job.job.printer, QStringLiteral("Lab"));
-    const QString title = language == 2 ? QStringLiteral("Mass calculation") : QStringLiteral("Расчет навесок");
+    const QString title =
+        language == LanguageEnglish ? QStringLiteral("Mass calculation") : QStringLiteral("Расчет навесок");
     QCOMPARE(job.job.title, title);
     QCOMPARE(job.pdfTitle, title);
     QCOMPARE(job.pages, 1);
@@ -333,7 +334,7 @@ void TestPreviewPrint::setupListsPrintersAsTheyAreNow()
     QCOMPARE(listed, QStringList{QStringLiteral("Lab")});
     QVERIFY2(gone.contains(QStringLiteral("\"Office\"")) && gone.contains(QStringLiteral("больше нет")),
              qPrintable(gone));
-    Language = 2;
+    Language = LanguageEnglish;
     FormPreview->SetLanguage();
     item("N12")->trigger();
     QVERIFY2(gone.contains(QStringLiteral("The printer \"Office\" is no longer in the print system")),

@@ -82,7 +82,7 @@ void TestWeighingReport::cleanup()
     delete PrintForm;
     PrintForm = nullptr;
     m_fx.reset();
-    Language = 1;
+    Language = LanguageRussian;
 }
 
 QString TestWeighingReport::printPdf(const QString &name)
@@ -582,7 +582,7 @@ void TestWeighingReport::cellTextsStayInsideTheirCells()
                       {mass, 492, 561}};
     if (dishColumn)
         cells.append({PlusMassText(mass, DishWeight), 561, 624});
-    const QStringList titles = language == 2
+    const QStringList titles = language == LanguageEnglish
         ? QStringList{"Equation", "coefficient", "Mole", "mass", "Compound", "weight", "Weight", "+", "12.50000"}
         : QStringList{"Коэффициент", "в", "уравнении", "Молярная", "масса", "Масса", "реагента", "+", "12.50000"};
     for (const Cell &cell : cells) {

@@ -2,6 +2,7 @@
 // interpreter builds from them.
 #include "platform/wordbasic.h"
 #include "controls/chemtext.h"
+#include "engine/settings.h"
 #include "platform/wordbasicformats.h"
 #include "reports/wordexport.h"
 
@@ -14,7 +15,7 @@ using namespace vx::wordbasic;
 namespace {
 
 ExportSheet Sheet(std::initializer_list<std::pair<ReportOption, bool>> changes, std::vector<SheetRow> rows,
-                  int language = 2)
+                  int language = LanguageEnglish)
 {
     ExportSheet s;
     s.Captions = *ReportCaptionsFor(language);
@@ -413,7 +414,7 @@ private slots:
             for (int size : {10, 12, 16})
                 for (bool longNames : {false, true})
                     for (bool plus : {false, true})
-                        QTest::addRow("%s %dpt%s%s", language == 1 ? "ru" : "en", size,
+                        QTest::addRow("%s %dpt%s%s", language == LanguageRussian ? "ru" : "en", size,
                                       longNames ? " long names" : "", plus ? " dish" : "")
                             << language << size << longNames << plus << (size == 10 || (size == 12 && !plus));
     }
