@@ -9,7 +9,7 @@
 #include "calculator/formbalance.h"
 #include "calculator/formsolution.h"
 #include "calculator/masses.h"
-#include "calculator/standarderror.h"
+#include "controls/standarderror.h"
 #include "calculator/subheaders.h"
 #include "calculator/typinglimit.h"
 #include "controls/compoundcombo.h"

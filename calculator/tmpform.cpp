@@ -1,6 +1,6 @@
 #include "calculator/tmpform.h"
 
-#include "calculator/standarderror.h"
+#include "controls/standarderror.h"
 #include "calculator/startup.h"
 #include "engine/fonts.h"
 #include "engine/settings.h"

@@ -5,6 +5,7 @@
 #include "engine/ownsave.h"
 #include "engine/schema.h"
 #include "engine/settings.h"
+#include "controls/standarderror.h"
 #include "controls/widgetcolors.h"
 #include "platform/messagebox.h"
 #include "platform/printer.h"
@@ -214,11 +215,7 @@ void TFormPreview::ShowDatabaseError(const QString &text)
 
 void TFormPreview::Guarded(const std::function<void()> &handler)
 {
-    try {
-        handler();
-    } catch (const DatabaseError &e) {
-        ShowDatabaseError(WithFullStop(e.message()));
-    }
+    GuardTables(this, handler);
 }
 
 void TFormPreview::ReadRecord104()
