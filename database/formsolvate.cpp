@@ -2,7 +2,7 @@
 
 #include "controls/fontconvert.h"
 #include "controls/compoundcombolist.h"
-#include "database/dialogframe.h"
+#include "platform/dialogframe.h"
 #include "database/solvatemath.h"
 #include "engine/compounds.h"
 #include "engine/helpers.h"

@@ -1,5 +1,6 @@
 #include "reports/formpreview.h"
 
+#include "platform/dialogframe.h"
 #include "engine/helpcontext.h"
 #include "engine/helpers.h"
 #include "engine/ownsave.h"
@@ -81,7 +82,7 @@ void SetPrintFontDialog(PrintFontDialog dialog)
 TFormPreview::TFormPreview(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormPreview"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    SetDialogFrame(this);
     setProperty("helpContext", HelpPreview);
 
     auto *layout = new QVBoxLayout(this);
