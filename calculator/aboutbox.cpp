@@ -1,5 +1,6 @@
 #include "calculator/aboutbox.h"
 
+#include "platform/dialogframe.h"
 #include "calculator/captions.h"
 #include "engine/helpcontext.h"
 #include "engine/settings.h"
@@ -87,7 +88,7 @@ TAboutBox::TAboutBox(QWidget *parent)
 {
     setObjectName(QStringLiteral("AboutBox"));
     // A dialog border: no resizing, no minimise or maximise box.
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    SetDialogFrame(this);
     setFont(DesignFont());
 
     m_label1 = MakeLabel("Label1", this);

@@ -1,6 +1,6 @@
 #include "calculator/application.h"
 
-#include "calculator/standarderror.h"
+#include "controls/standarderror.h"
 #include "controls/opentable.h"
 
 #include <cstdlib>

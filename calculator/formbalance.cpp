@@ -1,5 +1,6 @@
 #include "calculator/formbalance.h"
 
+#include "platform/dialogframe.h"
 #include "calculator/labeldialog.h"
 #include "engine/helpcontext.h"
 #include "engine/settings.h"
@@ -16,7 +17,7 @@ TFormBalance *FormBalance = nullptr;
 TFormBalance::TFormBalance(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormBalance"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    SetDialogFrame(this);
     setProperty("helpContext", HelpBalance);
     Label1 = MakeDialogLabel(this, "Label1", clRed);
     Label2 = MakeDialogLabel(this, "Label2", clRed);

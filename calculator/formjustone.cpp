@@ -12,7 +12,7 @@
 #include "calculator/formsolution.h"
 #include "calculator/masses.h"
 #include "calculator/slotedge.h"
-#include "calculator/standarderror.h"
+#include "controls/standarderror.h"
 #include "calculator/subheaders.h"
 #include "calculator/typinglimit.h"
 #include "controls/compoundcombo.h"

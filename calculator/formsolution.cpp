@@ -1,5 +1,6 @@
 #include "calculator/formsolution.h"
 
+#include "platform/dialogframe.h"
 #include "calculator/autocoeff.h"
 #include "calculator/labeldialog.h"
 #include "engine/helpcontext.h"
@@ -17,7 +18,7 @@ TFormSolution *FormSolution = nullptr;
 TFormSolution::TFormSolution(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormSolution"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    SetDialogFrame(this);
     setProperty("helpContext", HelpNoSolution);
     Label1 = MakeDialogLabel(this, "Label1", clRed);
     Label2 = MakeDialogLabel(this, "Label2", clWindowText);

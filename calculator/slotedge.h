@@ -6,8 +6,7 @@
 // as the entry left it: what the entry writes into tables is one transaction
 // each, and the scopes that mark the window busy give it back on the way out.
 
-#include "calculator/standarderror.h"
-#include "platform/table.h"
+#include "controls/standarderror.h"
 
 #include <utility>
 
@@ -18,11 +17,7 @@ namespace vx {
 template <class Handler>
 void AtSlotEdge(QWidget *window, Handler &&handler)
 {
-    try {
-        std::forward<Handler>(handler)();
-    } catch (const DatabaseError &e) {
-        ShowStandardError(e, window);
-    }
+    GuardTables(window, std::forward<Handler>(handler));
 }
 
 // `handler`, which takes no arguments, as a slot for QObject::connect,

@@ -1,7 +1,7 @@
 #include "calculator/tmpform.h"
 
 #include "calculator/slotedge.h"
-#include "calculator/standarderror.h"
+#include "controls/standarderror.h"
 #include "calculator/startup.h"
 #include "engine/fonts.h"
 #include "engine/settings.h"

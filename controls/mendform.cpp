@@ -1,5 +1,6 @@
 #include "controls/mendform.h"
 
+#include "platform/dialogframe.h"
 #include "engine/schema.h"
 #include "engine/settings.h"
 #include "platform/table.h"
@@ -55,8 +56,7 @@ void TMendButton::paintEvent(QPaintEvent *)
 // ---------------------------------------------------------------- TMendForm
 
 TMendForm::TMendForm(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint),
+    : QDialog(parent, DialogFrameFlags()),
       m_buttons(MaxButtons + 1, nullptr)
 {
     setObjectName(QStringLiteral("MendForm"));

@@ -2,7 +2,7 @@
 
 #include "controls/dbmendedit.h"
 #include "database/dbedit.h"
-#include "database/dialogframe.h"
+#include "platform/dialogframe.h"
 #include "database/formsolvate.h"
 #include "database/mnozdlg.h"
 #include "engine/compounds.h"

@@ -2,13 +2,14 @@
 
 #include "controls/fontconvert.h"
 #include "controls/compoundcombolist.h"
-#include "database/dialogframe.h"
+#include "platform/dialogframe.h"
 #include "database/solvatemath.h"
 #include "engine/compounds.h"
 #include "engine/helpers.h"
 #include "engine/fonts.h"
 #include "engine/helpcontext.h"
 #include "controls/opentable.h"
+#include "controls/standarderror.h"
 #include "engine/ownsave.h"
 #include "engine/schema.h"
 #include "engine/settings.h"
@@ -104,11 +105,13 @@ TFormSolvate::TFormSolvate(QWidget *parent) : QDialog(parent)
         QFont hint(SubstituteFontFamily(QStringLiteral("MS Sans Serif")));
         hint.setPixelSize(11);
         cb->setHintFont(hint);
-        connect(cb, &TCustomKeyCombo::changed, this, [this, cb] { CB_Change(cb); });
+        // The handlers that read the tables show a table's error themselves
+        // and end there; the wizard stays open as it was.
+        connect(cb, &TCustomKeyCombo::changed, this, [this, cb] { GuardTables(this, [this, cb] { CB_Change(cb); }); });
         connect(cb, &TSolvateCombo::closedUp, this, [this] {
             if (m_checkOnClose) {
                 m_checkOnClose = false;
-                CheckElementCount();
+                GuardTables(this, [this] { CheckElementCount(); });
             }
         });
     }
@@ -139,7 +142,7 @@ TFormSolvate::TFormSolvate(QWidget *parent) : QDialog(parent)
     OKBtn = button("OKBtn", QStringLiteral("OK"));
     CancelBtn = button("CancelBtn", QStringLiteral("Cancel"));
     HelpBtn = button("HelpBtn", QStringLiteral("Help"));
-    connect(OKBtn, &QPushButton::clicked, this, &TFormSolvate::OKBtnClick);
+    connect(OKBtn, &QPushButton::clicked, this, [this] { GuardTables(this, [this] { OKBtnClick(); }); });
     connect(CancelBtn, &QPushButton::clicked, this, &TFormSolvate::reject);
     connect(HelpBtn, &QPushButton::clicked, this, &TFormSolvate::HelpBtnClick);
     QWidget *order[] = {CB_Method, EditMain, OKBtn, CancelBtn, HelpBtn, EditDensity, EditEq, CB_Substantion, CB_Solv};
@@ -182,11 +185,7 @@ void TFormSolvate::FormCreate()
     // A record that cannot be read (a table of another layout, a lock held
     // past the busy timeout) is shown; the wizard is made with the inputs
     // read so far.
-    try {
-        ReadLastInputs();
-    } catch (const DatabaseError &e) {
-        MessageBox(WithFullStop(e.message()), QStringLiteral("Vobrenix"), mtError, mbOK, 0, this);
-    }
+    GuardTables(this, [this] { ReadLastInputs(); });
     CB_MethodChange();
 }
 

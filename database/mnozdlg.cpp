@@ -2,7 +2,7 @@
 
 #include "controls/fontconvert.h"
 #include "database/compositionmath.h"
-#include "database/dialogframe.h"
+#include "platform/dialogframe.h"
 #include "engine/fonts.h"
 #include "engine/helpcontext.h"
 #include "engine/settings.h"

@@ -1,5 +1,6 @@
 #include "platform/printersetup.h"
 
+#include "platform/dialogframe.h"
 #include "platform/messagebox.h"
 #include "platform/printer.h"
 #include "platform/printqueue.h"
@@ -47,7 +48,7 @@ void SetPrinterSetupHook(PrinterSetupHook hook)
 TPrinterSetupDialog::TPrinterSetupDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("PrinterSetupDialog1"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    SetDialogFrame(this);
 
     m_destinationLabel = new QLabel(this);
     Destination = new QComboBox(this);

@@ -1,10 +1,12 @@
 #include "reports/formpreview.h"
 
+#include "platform/dialogframe.h"
 #include "engine/helpcontext.h"
 #include "engine/helpers.h"
 #include "engine/ownsave.h"
 #include "engine/schema.h"
 #include "engine/settings.h"
+#include "controls/standarderror.h"
 #include "controls/widgetcolors.h"
 #include "platform/messagebox.h"
 #include "platform/printer.h"
@@ -80,7 +82,7 @@ void SetPrintFontDialog(PrintFontDialog dialog)
 TFormPreview::TFormPreview(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormPreview"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    SetDialogFrame(this);
     setProperty("helpContext", HelpPreview);
 
     auto *layout = new QVBoxLayout(this);
@@ -214,11 +216,7 @@ void TFormPreview::ShowDatabaseError(const QString &text)
 
 void TFormPreview::Guarded(const std::function<void()> &handler)
 {
-    try {
-        handler();
-    } catch (const DatabaseError &e) {
-        ShowDatabaseError(WithFullStop(e.message()));
-    }
+    GuardTables(this, handler);
 }
 
 void TFormPreview::ReadRecord104()

@@ -1,5 +1,6 @@
 #include "reports/massplusdlg.h"
 
+#include "platform/dialogframe.h"
 #include "engine/helpcontext.h"
 #include "engine/helpers.h"
 #include "engine/settings.h"
@@ -33,7 +34,7 @@ constexpr int Margin = 8;
 TMassPlusDlg::TMassPlusDlg(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("MassPlusDlg"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    SetDialogFrame(this);
     setProperty("helpContext", HelpPreview);
 
     Edit1 = new QLineEdit(QStringLiteral("0"), this);

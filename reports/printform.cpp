@@ -42,6 +42,17 @@ constexpr int CompoundLineHeight = 22;
 
 // The date line's width; it ends at the table's right edge.
 constexpr int DateWidth = 369;
+// The design heights of the date line and the title block: the date line,
+// the report's title and the program line under it (which starts a unit
+// inside the title's height), and the bands that hold them.  Each grows with
+// a print font too tall for it.
+constexpr int DateTop = 2;
+constexpr int DateHeight = 20;
+constexpr int DateBandHeight = 24;
+constexpr int TitleHeight = 29;
+constexpr int ProgramLineTop = 28;
+constexpr int ProgramLineHeight = 21;
+constexpr int TitleBandHeight = 54;
 // Vertical lines rest at this height between runs.
 constexpr int RestingLineHeight = 10;
 
@@ -99,17 +110,21 @@ void TPrintForm::CreateBands()
     ReportBand *top = r.AddBand(QStringLiteral("QRTop"), BandKind::Title, 96);
     top->BeforePrint = [this] { return Options()[ReportOption::NTop]; };
 
-    ReportBand *date = r.AddBand(QStringLiteral("DateBand"), BandKind::Title, 24);
-    date->BeforePrint = [this] { return Options()[ReportOption::NTimeDate]; };
-    auto *dateTime = AddLabel(date, "QRDateTime", 0, DateWidth, 2, 20);
+    ReportBand *date = r.AddBand(QStringLiteral("DateBand"), BandKind::Title, DateBandHeight);
+    date->BeforePrint = [this] { return DateBandBeforePrint(); };
+    date->AfterPrint = [this] { DateBandAfterPrint(); };
+    auto *dateTime = AddLabel(date, "QRDateTime", 0, DateWidth, DateTop, DateHeight);
     dateTime->source = ReportText::Source::DateTime;
     dateTime->Alignment = Qt::AlignRight;
+    // A date line wider than the room it prints in prints smaller.
+    dateTime->ShrinkToFit = true;
+    dateTime->FitMargin = 0;
 
-    ReportBand *title = r.AddBand(QStringLiteral("Title"), BandKind::Title, 54);
+    ReportBand *title = r.AddBand(QStringLiteral("Title"), BandKind::Title, TitleBandHeight);
     title->BeforePrint = [this] { return Options()[ReportOption::NHeader]; };
-    auto *sys = AddLabel(title, "QRSysData1", 0, ColPlus, 0, 29);
+    auto *sys = AddLabel(title, "QRSysData1", 0, ColPlus, 0, TitleHeight);
     sys->source = ReportText::Source::ReportTitle;
-    AddLabel(title, "QRLabel4", 0, ColPlus, 28, 21);
+    AddLabel(title, "QRLabel4", 0, ColPlus, ProgramLineTop, ProgramLineHeight);
 
     ReportBand *header = r.AddBand(QStringLiteral("PageHeader"), BandKind::ColumnHeader, HeaderHeight);
     header->BeforePrint = [this] { return PageHeaderBeforePrint(); };
@@ -295,6 +310,63 @@ void TPrintForm::QuickReportBeforePrint(const ReportContext &context)
     // The report is laid out in units of 1/96 inch on every device.
     QRChemText1->SetScaleFont(1.0f);
     SetRowHeights(context);
+    SetTitleHeights(context);
+}
+
+namespace {
+
+// Whole report units that hold `units` (a trace above a whole unit is
+// rounding, not height).
+int UnitsToHold(qreal units)
+{
+    return int(std::ceil(units - 0.01));
+}
+
+// The height of one line of the element's font on the run's device, in
+// report units.
+qreal LineHeight(const ReportElement &e, const ReportContext &context)
+{
+    const QFontMetricsF fm = context.device ? QFontMetricsF(e.Font, context.device) : QFontMetricsF(e.Font);
+    return fm.height() / context.scaleY;
+}
+
+} // namespace
+
+void TPrintForm::SetTitleHeights(const ReportContext &context)
+{
+    // Each text of the date line and the title block is as tall as a line of
+    // its font on this device, the next text starts under it and the band
+    // grows to hold them, so that no text runs into the next.  The design
+    // heights hold while the font fits them.
+    ReportElement *date = QuickReport.Find(QStringLiteral("QRDateTime"));
+    date->Height = qMax(DateHeight, UnitsToHold(LineHeight(*date, context)));
+    QuickReport.Band(QStringLiteral("DateBand"))->Height = DateBandHeight + date->Height - DateHeight;
+
+    ReportElement *title = QuickReport.Find(QStringLiteral("QRSysData1"));
+    ReportElement *program = QuickReport.Find(QStringLiteral("QRLabel4"));
+    title->Height = qMax(TitleHeight, UnitsToHold(LineHeight(*title, context)));
+    program->Top = title->Height > TitleHeight ? title->Top + title->Height : ProgramLineTop;
+    program->Height = qMax(ProgramLineHeight, UnitsToHold(LineHeight(*program, context)));
+    QuickReport.Band(QStringLiteral("Title"))->Height =
+        TitleBandHeight + program->Top + program->Height - ProgramLineTop - ProgramLineHeight;
+}
+
+bool TPrintForm::DateBandBeforePrint()
+{
+    // While it prints, the date line may take the table's whole width: it
+    // still ends at the table's right edge, and a date line wider than the
+    // table prints smaller instead of reaching past the table's left edge.
+    ReportElement *date = QuickReport.Find(QStringLiteral("QRDateTime"));
+    date->Width += date->Left;
+    date->Left = 0;
+    return Options()[ReportOption::NTimeDate];
+}
+
+void TPrintForm::DateBandAfterPrint()
+{
+    ReportElement *date = QuickReport.Find(QStringLiteral("QRDateTime"));
+    date->Left = date->Left + date->Width - DateWidth;
+    date->Width = DateWidth;
 }
 
 void TPrintForm::SetRowHeights(const ReportContext &context)
@@ -305,15 +377,14 @@ void TPrintForm::SetRowHeights(const ReportContext &context)
     // texts of the row start a unit lower but have no lowered glyphs, so the
     // compound decides.
     const qreal needed = ChemTextHeight(QRChemText1->PrintFont(), context.device) / context.scaleY;
-    const int line = qMax(CompoundLineHeight, int(std::ceil(needed - 0.01)));
+    const int line = qMax(CompoundLineHeight, UnitsToHold(needed));
     QRChemText1->Height = line;
     QuickReport.Band(QStringLiteral("Detail"))->Height = DetailHeight + line - CompoundLineHeight;
     // The second line of the titles, in the print font, ends above the line
     // under the titles.  The design heights hold while the font fits them.
     const ReportElement *second = QuickReport.Find(QStringLiteral("QRLabel2"));
-    const QFontMetricsF fm = context.device ? QFontMetricsF(second->Font, context.device) : QFontMetricsF(second->Font);
-    const qreal titles = second->Top + fm.height() / context.scaleY;
-    QuickReport.Band(QStringLiteral("PageHeader"))->Height = qMax(HeaderHeight, int(std::ceil(titles - 0.01)));
+    QuickReport.Band(QStringLiteral("PageHeader"))->Height =
+        qMax(HeaderHeight, UnitsToHold(second->Top + LineHeight(*second, context)));
 }
 
 void TPrintForm::SetShapeHeights(std::initializer_list<const char *> names, int height)

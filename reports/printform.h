@@ -61,6 +61,9 @@ private:
     void ConfigTableCalcFields();
     void QuickReportBeforePrint(const ReportContext &context);
     void SetRowHeights(const ReportContext &context);
+    void SetTitleHeights(const ReportContext &context);
+    bool DateBandBeforePrint();
+    void DateBandAfterPrint();
     bool DetailBeforePrint();
     void DetailAfterPrint();
     bool PageHeaderBeforePrint();

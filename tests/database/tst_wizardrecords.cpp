@@ -1,7 +1,9 @@
-// The solution wizard's last inputs in CONFIG.DB records 101 to 103 when the
-// table fails: a save at the end of the run that fails is shown once, the run
-// is marked as failed, and the records stay as they were (all or nothing); a
-// read that fails while the wizard is made is shown and the wizard is made.
+// The solution wizard when its tables fail: a save of the last inputs into
+// CONFIG.DB records 101 to 103 at the end of the run that fails is shown
+// once, the run is marked as failed, and the records stay as they were (all
+// or nothing); a read that fails while the wizard is made is shown and the
+// wizard is made; a table that fails during one of the wizard's own actions
+// is shown by that action, and the wizard stays open and usable.
 
 #include "common/fixture.h"
 #include "common/tablefailure.h"
@@ -15,9 +17,11 @@
 #include "platform/messagebox.h"
 #include "platform/table.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 
 #include <cstdio>
@@ -152,6 +156,95 @@ private slots:
         QVERIFY(SaveFailedThisRun());
         // All or nothing: the records are those of the earlier run.
         QCOMPARE(records(failure == "moved" ? moved : config), before);
+    }
+
+    // A table that fails in the middle of one of the wizard's own actions
+    // (OK, the solute found by typing and taken with Enter, the solvent's
+    // list closed on a new choice): the action shows the database's message in the program's
+    // error box and ends there; the wizard stays open with its inputs, no
+    // fraction is taken, and once the table is back the same action works.
+    void tableFailsDuringAnAction_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("OK, OUR.DB locked by another connection") << "ok" << OurDBName << "locked" << "locked";
+        QTest::newRow("OK, OUR.DB spoilt") << "ok" << OurDBName << "spoilt" << "not a database";
+        QTest::newRow("OK, MENDELEV.DB spoilt") << "ok" << MendelevDBName << "spoilt" << "not a database";
+        QTest::newRow("solute typed and taken, OUR.DB spoilt") << "solute" << OurDBName << "spoilt" << "not a database";
+        QTest::newRow("solvent list closed, OUR.DB locked") << "solvent" << OurDBName << "locked" << "locked";
+    }
+    void tableFailsDuringAnAction()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, table);
+        QFETCH(QString, failure);
+        QFETCH(QString, message);
+        TFormSolvate wizard;
+        wizard.SetItems();
+        wizard.CB_Substantion->setCurrentIndex(wizard.CB_Substantion->findText("NaOH"));
+        wizard.CB_Method->setCurrentIndex(MethodMassFraction);
+        wizard.CB_MethodChange();
+        wizard.EditMain->setText("0.2");
+        wizard.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+        SoluteFraction = -1;
+
+        const auto act = [&] {
+            if (action == "ok") {
+                QTest::mouseClick(wizard.OKBtn, Qt::LeftButton);
+            } else if (action == "solute") {
+                wizard.CB_Substantion->setCurrentIndex(wizard.CB_Substantion->findText("H2O"));
+                wizard.CB_Substantion->setFocus();
+                QTest::keyClick(wizard.CB_Substantion, 'K');
+                QTest::keyClick(wizard.CB_Substantion->view(), Qt::Key_Return);
+            } else {
+                wizard.CB_Solv->setCurrentIndex(wizard.CB_Solv->findText("H2O"));
+                wizard.CB_Solv->setFocus();
+                wizard.CB_Solv->showPopup();
+                QTest::keyClick(wizard.CB_Solv->view(), Qt::Key_Down);
+                wizard.CB_Solv->hidePopup();
+            }
+        };
+        std::unique_ptr<test::TableLock> lock;
+        std::unique_ptr<test::SpoiltFile> spoilt;
+        if (failure == "locked") {
+            lock = std::make_unique<test::TableLock>(fx->file(table));
+            QVERIFY(lock->isHeld());
+        } else {
+            spoilt = std::make_unique<test::SpoiltFile>(fx->file(table));
+        }
+        try {
+            act();
+        } catch (const std::exception &e) {
+            QFAIL(qPrintable(QString("the error left the action: ") + e.what()));
+        }
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first().kind, mtError);
+        QCOMPARE(boxes.first().caption, QString("Vobrenix"));
+        QVERIFY2(boxes.first().text.contains(message), qPrintable(boxes.first().text));
+        QVERIFY2(boxes.first().text.endsWith('.'), qPrintable(boxes.first().text));
+        QVERIFY(wizard.isVisible());
+        QCOMPARE(wizard.result(), 0);
+        QCOMPARE(SoluteFraction, -1.0);
+        QCOMPARE(wizard.EditMain->text(), QString("0.2"));
+
+        // The table is back: the same action goes through.
+        lock.reset();
+        spoilt.reset();
+        boxes.clear();
+        act();
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.isEmpty() ? QString() : boxes.first().text));
+        if (action == "ok") {
+            QCOMPARE(wizard.result(), int(mrOk));
+            QVERIFY(!wizard.isVisible());
+            // NaOH (40) in H2O (18) at a mass fraction of 0.2.
+            QVERIFY(qAbs(SoluteFraction - 3.6 / 35.6) < 1e-12);
+        } else {
+            QVERIFY(wizard.isVisible());
+            QCOMPARE((action == "solute" ? wizard.CB_Substantion : wizard.CB_Solv)->currentText(), QString("KOH"));
+        }
     }
 
     // Run by a user who may read CONFIG.DB but not write it.

@@ -58,6 +58,8 @@ private slots:
     void columnsPrintInOneSize();
     void rowsHoldTheirIndices_data();
     void rowsHoldTheirIndices();
+    void titleBlockStacksClear_data();
+    void titleBlockStacksClear();
     void separatorIsOneSolidBar_data();
     void separatorIsOneSolidBar();
 
@@ -797,6 +799,113 @@ void TestWeighingReport::rowsHoldTheirIndices()
         QVERIFY2(qAbs(row - 24) <= 0.5, qPrintable(QString::number(row)));
     else
         QVERIFY2(row > 24.5, qPrintable(QString::number(row)));
+}
+
+void TestWeighingReport::titleBlockStacksClear_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<bool>("dishColumn");
+    QTest::addColumn<bool>("designBands");
+    for (int language : {1, 2}) {
+        const char *name = language == 1 ? "Russian" : "English";
+        QTest::newRow(qPrintable(QStringLiteral("10 pt, %1").arg(QLatin1String(name)))) << 10 << language << false << true;
+        QTest::newRow(qPrintable(QStringLiteral("12 pt, %1").arg(QLatin1String(name)))) << 12 << language << true << true;
+        QTest::newRow(qPrintable(QStringLiteral("16 pt, %1").arg(QLatin1String(name)))) << 16 << language << false << false;
+        QTest::newRow(qPrintable(QStringLiteral("20 pt, %1, dish").arg(QLatin1String(name)))) << 20 << language << true << false;
+        QTest::newRow(qPrintable(QStringLiteral("22 pt, %1").arg(QLatin1String(name)))) << 22 << language << false << false;
+    }
+}
+
+void TestWeighingReport::titleBlockStacksClear()
+{
+    // The date line, the title, the program line and the column titles
+    // stand one under the other on the printed sheet, each clear of the
+    // next, whatever the print font: a band grows with its texts, and keeps
+    // its design height while the font fits it.  The date line ends at the
+    // table's right edge and never starts left of the table.
+    QFETCH(int, size);
+    QFETCH(int, language);
+    QFETCH(bool, dishColumn);
+    QFETCH(bool, designBands);
+    Language = language;
+    PrintFont.Size = size;
+    m_options[ReportOption::NPlus] = dishColumn;
+    m_fx->setLines({{1, "1", "NaCl", "58"}, {9, "1", "H2O", "18"}});
+    const QString file = printPdf(QStringLiteral("title.pdf"));
+    const Report &r = PrintForm->QuickReport;
+    const QList<PdfWord> words = PdfWords(file);
+    QVERIFY2(!words.isEmpty(), "pdftotext -bbox gave nothing");
+
+    // The words of each text; what is left above the first row is the date
+    // and time after the date label.
+    const ReportCaptions c = *ReportCaptionsFor(language);
+    const auto split = [](const QString &text) { return text.split(QLatin1Char(' '), Qt::SkipEmptyParts); };
+    const QStringList titleWords = split(c.ReportTitle);
+    const QStringList programWords = split(c.ProgramLine);
+    QStringList headerWords;
+    for (const QString &t : {c.QRLabel1, c.QRLabel2, c.QRLabel5, c.QRLabel6, c.QRLabel3, c.QRLabel7, c.QRLabel8, c.QRL7_d})
+        headerWords << split(t);
+    headerWords << r.FindAs<ReportText>(QStringLiteral("QRL8_d"))->Caption;
+    double rowsTop = -1;
+    for (const PdfWord &w : words)
+        if (w.text == QLatin1String("NaCl"))
+            rowsTop = w.yMin;
+    QVERIFY(rowsTop > 0);
+    struct Box {
+        const char *name;
+        QRectF box;
+        QStringList texts;
+    };
+    Box date{"date line", {}, {}}, title{"title", {}, {}}, program{"program line", {}, {}}, header{"column titles", {}, {}};
+    for (const PdfWord &w : words) {
+        if (w.yMin >= rowsTop - 0.5)
+            continue;
+        Box &b = titleWords.contains(w.text)     ? title
+                 : programWords.contains(w.text) ? program
+                 : headerWords.contains(w.text)  ? header
+                                                 : date;
+        const QRectF wr(QPointF(w.xMin, w.yMin), QPointF(w.xMax, w.yMax));
+        b.box = b.box.isNull() ? wr : b.box.united(wr);
+        b.texts << w.text;
+    }
+    const auto describe = [](const Box &b) {
+        return QStringLiteral("%1 [%2] at x %3..%4, y %5..%6")
+            .arg(QLatin1String(b.name), b.texts.join(QLatin1Char(' ')))
+            .arg(b.box.left())
+            .arg(b.box.right())
+            .arg(b.box.top())
+            .arg(b.box.bottom());
+    };
+    const QString all = describe(date) + u'\n' + describe(title) + u'\n' + describe(program) + u'\n' + describe(header);
+    QVERIFY2(date.texts.size() >= split(c.DateText).size() + 1, qPrintable(all));
+    QCOMPARE(title.texts, titleWords);
+    QCOMPARE(program.texts, programWords);
+    // One under the other, the bottom of each above the top of the next
+    // (the boxes are the fonts' full line heights, descenders included).
+    // The program line starts a unit inside the title's design height, and
+    // keeps that place while the title's font fits the title.
+    const QList<const Box *> stack{&date, &title, &program, &header};
+    for (int i = 1; i < stack.size(); ++i)
+        QVERIFY2(stack[i - 1]->box.bottom() <= stack[i]->box.top() + (stack[i] == &program ? 0.75 : 0.05),
+                 qPrintable(QStringLiteral("%1 runs into %2\n").arg(QLatin1String(stack[i - 1]->name),
+                                                                    QLatin1String(stack[i]->name)) + all));
+    // The date within the table's width, ending at its right edge.
+    const int width = TableWidth(dishColumn);
+    QVERIFY2(date.box.left() >= TablePoint(r, 0) - 0.05,
+             qPrintable(QStringLiteral("the table starts at %1\n").arg(TablePoint(r, 0)) + all));
+    QVERIFY2(qAbs(date.box.right() - TablePoint(r, width)) <= 1.5,
+             qPrintable(QStringLiteral("the table ends at %1\n").arg(TablePoint(r, width)) + all));
+
+    const int dateBand = r.Band(QStringLiteral("DateBand"))->Height;
+    const int titleBand = r.Band(QStringLiteral("Title"))->Height;
+    if (designBands) {
+        QCOMPARE(dateBand, 24);
+        QCOMPARE(titleBand, 54);
+        QCOMPARE(r.Find(QStringLiteral("QRLabel4"))->Top, 28);
+    } else {
+        QVERIFY2(dateBand > 24 && titleBand > 54, qPrintable(QStringLiteral("%1 %2").arg(dateBand).arg(titleBand)));
+    }
 }
 
 void TestWeighingReport::separatorIsOneSolidBar_data()

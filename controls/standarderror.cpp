@@ -1,5 +1,6 @@
-#include "calculator/standarderror.h"
+#include "controls/standarderror.h"
 
+#include "engine/helpers.h"
 #include "platform/messagebox.h"
 #include "platform/table.h"
 
@@ -9,10 +10,7 @@ namespace vx {
 
 QString StandardErrorText(const QString &message)
 {
-    QString text = message.trimmed();
-    if (!text.endsWith(QLatin1Char('.')))
-        text += QLatin1Char('.');
-    return text;
+    return WithFullStop(message);
 }
 
 void ShowStandardError(const std::exception &error, QWidget *parent)
@@ -20,6 +18,17 @@ void ShowStandardError(const std::exception &error, QWidget *parent)
     const auto *db = dynamic_cast<const DatabaseError *>(&error);
     const QString message = db ? db->message() : QString::fromUtf8(error.what());
     MessageBox(StandardErrorText(message), QStringLiteral("Vobrenix"), mtError, mbOK, 0, parent);
+}
+
+bool GuardTables(QWidget *window, const std::function<void()> &handler)
+{
+    try {
+        handler();
+        return true;
+    } catch (const DatabaseError &e) {
+        ShowStandardError(e, window);
+        return false;
+    }
 }
 
 } // namespace vx

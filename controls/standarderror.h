@@ -4,6 +4,7 @@
 // with a full stop.
 
 #include <exception>
+#include <functional>
 
 class QString;
 class QWidget;
@@ -16,5 +17,11 @@ QString StandardErrorText(const QString &message);
 
 // Shows the box for an error; the program goes on.
 void ShowStandardError(const std::exception &error, QWidget *parent = nullptr);
+
+// Runs a handler that the event loop calls (a slot, an event handler) and
+// that reaches the tables: a database error ends the handler here, at its
+// own edge, and shows in the standard box over `window`, so that no error
+// unwinds through the event loop.  False when the handler ended so.
+bool GuardTables(QWidget *window, const std::function<void()> &handler);
 
 } // namespace vx
