@@ -50,8 +50,12 @@ QStringList Names(int count)
     t.setReadOnly(true);
     if (QFile::exists(QDir(QStringLiteral(VX_DIST_DIR)).filePath(vx::OurDBName))) {
         t.Open();
-        for (t.First(); !t.Eof() && names.size() < count; t.Next())
+        for (t.First(); !t.Eof(); t.Next())
             names << t.FieldByName(QStringLiteral("Name")).AsString();
+        // Fewer than the shipped names: the last ones, so that the names the
+        // typed letter finds still stand far down the list.
+        if (names.size() > count)
+            names = names.mid(names.size() - count);
     }
     for (int i = 0; names.size() < count; ++i) {
         const int c = i % 60 + 1, h = (i / 60) % 90 + 1, n = i / 5400 + 1, o = i % 7 + 1;
