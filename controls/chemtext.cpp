@@ -79,11 +79,22 @@ void WatchFontDatabase()
     qAddPostRoutine(ClearTablesOfThread);
 }
 
+// The font with kerning and other shaping off, so that a string of it
+// advances glyph by glyph as each glyph alone.
+QFont UnshapedFont(const QFont &font)
+{
+    QFont unshaped = font;
+    unshaped.setKerning(false);
+    unshaped.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+    return unshaped;
+}
+
 } // namespace
 
 struct ChemTextMeasure::Table {
     Table(const QFont &font, const QPaintDevice *device)
         : fm(MetricsOf(font, device))
+        , unshaped(MetricsOf(UnshapedFont(font), device))
         , metrics(ChemMetrics(font, device))
         , generation(FontGeneration.load())
     {
@@ -104,8 +115,25 @@ struct ChemTextMeasure::Table {
         return it.value();
     }
 
+    // Whether the glyphs of a run drawn in one string with the font's
+    // shaping off stand where each one drawn by itself stands: the string
+    // advances by the sum of its glyphs' own advances.
+    bool DrawsAsOne(const QString &run)
+    {
+        auto it = runs.constFind(run);
+        if (it == runs.constEnd()) {
+            qreal sum = 0;
+            for (QChar c : run)
+                sum += Advance(c.unicode());
+            it = runs.insert(run, qAbs(unshaped.horizontalAdvance(run) - sum) < 1e-6);
+        }
+        return it.value();
+    }
+
     QFontMetricsF fm;
+    QFontMetricsF unshaped;
     ChemTextMetrics metrics;
+    QHash<QString, bool> runs;
     std::array<qreal, 256> latin;
     QHash<char16_t, qreal> other;
     int generation;
@@ -217,6 +245,11 @@ bool ChemTextMeasure::Current() const
     return m_table->generation == FontGeneration.load();
 }
 
+bool ChemTextMeasure::DrawsAsOne(const QString &run) const
+{
+    return m_table->DrawsAsOne(run);
+}
+
 qreal ChemTextMeasure::Advance(QChar glyph) const
 {
     return m_table->Advance(glyph.unicode());
@@ -305,18 +338,62 @@ qreal DrawChemText(QPainter &painter, const QRectF &rect, const QString &text, b
         painter.fillRect(rect, painter.brush());
     const QFont font = painter.font();
     const QPaintDevice *device = painter.device();
-    const ChemTextMetrics m = ChemTextMeasure(font, device).Metrics();
-    qreal end = 0;
-    const QVector<ChemGlyph> glyphs = ChemTextLayout(font, device, text, &end);
+    const ChemTextMeasure measure(font, device);
+    const ChemTextMetrics &m = measure.Metrics();
+    const QVector<bool> lowered = ChemLoweredMask(text);
     const qreal right = rect.right() - rect.left();
     // Tolerance for the sums of fractional advances.
     constexpr qreal Epsilon = 1e-6;
-    for (const ChemGlyph &g : glyphs) {
-        if (g.x + g.width > right + Epsilon)
-            break;
-        const qreal y = rect.top() + m.ascent + (g.lowered ? m.lowering : 0);
-        painter.drawText(QPointF(rect.left() + g.x, y), g.glyph);
-    }
+    // Glyphs that follow each other without a gap on the same line go out
+    // in one string, each where it would stand drawn by itself; a run whose
+    // string the font would space otherwise is drawn glyph by glyph.
+    QString run;
+    QPointF runAt;
+    qreal runEnd = 0;
+    bool runLowered = false;
+    bool unshaped = false;
+    const auto flush = [&] {
+        if (run.isEmpty())
+            return;
+        if (run.size() == 1) {
+            painter.drawText(runAt, run);
+        } else if (measure.DrawsAsOne(run)) {
+            if (!unshaped) {
+                painter.setFont(UnshapedFont(font));
+                unshaped = true;
+            }
+            painter.drawText(runAt, run);
+        } else {
+            if (unshaped) {
+                painter.setFont(font);
+                unshaped = false;
+            }
+            qreal x = runAt.x();
+            for (QChar c : run) {
+                painter.drawText(QPointF(x, runAt.y()), QString(c));
+                x += measure.Advance(c);
+            }
+        }
+        run.clear();
+    };
+    bool fits = true;
+    const qreal end = WalkPen(text, measure, [&](qsizetype i, QChar glyph, qreal x, qreal width) {
+        fits = fits && x + width <= right + Epsilon;
+        if (!fits)
+            return;
+        const bool low = lowered.at(i);
+        if (!run.isEmpty() && (low != runLowered || x != runEnd))
+            flush();
+        if (run.isEmpty()) {
+            runAt = QPointF(rect.left() + x, rect.top() + m.ascent + (low ? m.lowering : 0));
+            runLowered = low;
+        }
+        run.append(glyph);
+        runEnd = x + width;
+    });
+    flush();
+    if (unshaped)
+        painter.setFont(font);
     return end;
 }
 

@@ -73,6 +73,9 @@ public:
     // False once the installed fonts have changed since it was made: the
     // same font may then measure otherwise.
     bool Current() const;
+    // Whether the glyphs of the run, drawn in one string with the font's
+    // shaping off, stand each where it stands drawn by itself.
+    bool DrawsAsOne(const QString &run) const;
 
     struct Table;
 
