@@ -92,6 +92,8 @@ QFont UnshapedFont(const QFont &font)
 } // namespace
 
 struct ChemTextMeasure::Table {
+    using RunDrawing = ChemTextMeasure::RunDrawing;
+
     Table(const QFont &font, const QPaintDevice *device)
         : fm(MetricsOf(font, device))
         , unshaped(MetricsOf(UnshapedFont(font), device))
@@ -115,25 +117,38 @@ struct ChemTextMeasure::Table {
         return it.value();
     }
 
-    // Whether the glyphs of a run drawn in one string with the font's
-    // shaping off stand where each one drawn by itself stands: the string
-    // advances by the sum of its glyphs' own advances.
-    bool DrawsAsOne(const QString &run)
+    // How a run of glyphs goes out in one string so that each glyph stands
+    // where it stands drawn by itself: every prefix of the string must
+    // advance by the sum of its glyphs' own advances.
+    RunDrawing Drawing(const QString &run)
     {
         auto it = runs.constFind(run);
         if (it == runs.constEnd()) {
-            qreal sum = 0;
-            for (QChar c : run)
-                sum += Advance(c.unicode());
-            it = runs.insert(run, qAbs(unshaped.horizontalAdvance(run) - sum) < 1e-6);
+            RunDrawing drawing = RunDrawing::GlyphByGlyph;
+            if (AdvancesGlyphByGlyph(fm, run))
+                drawing = RunDrawing::AsIs;
+            else if (AdvancesGlyphByGlyph(unshaped, run))
+                drawing = RunDrawing::Unshaped;
+            it = runs.insert(run, drawing);
         }
         return it.value();
+    }
+
+    bool AdvancesGlyphByGlyph(const QFontMetricsF &metrics, const QString &run)
+    {
+        qreal sum = 0;
+        for (qsizetype n = 1; n <= run.size(); ++n) {
+            sum += Advance(run.at(n - 1).unicode());
+            if (qAbs(metrics.horizontalAdvance(run.left(n)) - sum) > 1e-6)
+                return false;
+        }
+        return true;
     }
 
     QFontMetricsF fm;
     QFontMetricsF unshaped;
     ChemTextMetrics metrics;
-    QHash<QString, bool> runs;
+    QHash<QString, RunDrawing> runs;
     std::array<qreal, 256> latin;
     QHash<char16_t, qreal> other;
     int generation;
@@ -151,26 +166,49 @@ public:
         WatchFontDatabase();
         const int generation = FontGeneration.load();
         if (generation != m_generation) {
-            m_tables.clear(); // a measure still holding its table keeps it
+            Clear(); // a measure still holding its table keeps it
             m_generation = generation;
         }
         const DeviceDpi dpi = DpiOf(device);
+        // Texts come in long series of one font on one device: the table of
+        // the last call answers them without building a key.
+        if (m_last && m_lastScreen == !device && m_lastDpi.x == dpi.x && m_lastDpi.y == dpi.y && m_lastFont == font
+            && m_lastFont.resolveMask() == font.resolveMask())
+            return m_last;
         const QString key = font.key() + QStringLiteral("@%1x%2%3").arg(dpi.x).arg(dpi.y).arg(device ? "" : "s");
         if (auto it = m_tables.constFind(key); it != m_tables.constEnd())
-            return it.value();
+            return Remember(font, dpi, !device, it.value());
         // Fonts and resolutions in use are few; the tables nobody holds go
         // when too many have gathered.
         if (m_tables.size() >= MaxTables)
             m_tables.removeIf([](Map::iterator it) { return it.value().use_count() == 1; });
         auto table = std::make_shared<ChemTextMeasure::Table>(font, device);
         m_tables.insert(key, table);
+        return Remember(font, dpi, !device, table);
+    }
+
+    void Clear()
+    {
+        m_tables.clear();
+        m_last.reset();
+    }
+
+private:
+    std::shared_ptr<ChemTextMeasure::Table> Remember(const QFont &font, const DeviceDpi &dpi, bool screen,
+                                                     std::shared_ptr<ChemTextMeasure::Table> table)
+    {
+        m_lastFont = font;
+        m_lastDpi = dpi;
+        m_lastScreen = screen;
+        m_last = table;
         return table;
     }
 
-    void Clear() { m_tables.clear(); }
-
-private:
     static constexpr qsizetype MaxTables = 32;
+    QFont m_lastFont;
+    DeviceDpi m_lastDpi;
+    bool m_lastScreen = false;
+    std::shared_ptr<ChemTextMeasure::Table> m_last;
     Map m_tables;
     int m_generation = 0;
 };
@@ -245,9 +283,9 @@ bool ChemTextMeasure::Current() const
     return m_table->generation == FontGeneration.load();
 }
 
-bool ChemTextMeasure::DrawsAsOne(const QString &run) const
+ChemTextMeasure::RunDrawing ChemTextMeasure::Drawing(const QString &run) const
 {
-    return m_table->DrawsAsOne(run);
+    return m_table->Drawing(run);
 }
 
 qreal ChemTextMeasure::Advance(QChar glyph) const
@@ -345,8 +383,9 @@ qreal DrawChemText(QPainter &painter, const QRectF &rect, const QString &text, b
     // Tolerance for the sums of fractional advances.
     constexpr qreal Epsilon = 1e-6;
     // Glyphs that follow each other without a gap on the same line go out
-    // in one string, each where it would stand drawn by itself; a run whose
-    // string the font would space otherwise is drawn glyph by glyph.
+    // in one string, each where it would stand drawn by itself: in the font
+    // as it is where it does not kern them, else with its shaping off; a run
+    // whose string the font spaces otherwise still is drawn glyph by glyph.
     QString run;
     QPointF runAt;
     qreal runEnd = 0;
@@ -355,24 +394,21 @@ qreal DrawChemText(QPainter &painter, const QRectF &rect, const QString &text, b
     const auto flush = [&] {
         if (run.isEmpty())
             return;
-        if (run.size() == 1) {
-            painter.drawText(runAt, run);
-        } else if (measure.DrawsAsOne(run)) {
-            if (!unshaped) {
-                painter.setFont(UnshapedFont(font));
-                unshaped = true;
-            }
-            painter.drawText(runAt, run);
-        } else {
-            if (unshaped) {
-                painter.setFont(font);
-                unshaped = false;
-            }
+        const ChemTextMeasure::RunDrawing drawing =
+            run.size() == 1 ? ChemTextMeasure::RunDrawing::AsIs : measure.Drawing(run);
+        if (drawing == ChemTextMeasure::RunDrawing::GlyphByGlyph) {
             qreal x = runAt.x();
             for (QChar c : run) {
                 painter.drawText(QPointF(x, runAt.y()), QString(c));
                 x += measure.Advance(c);
             }
+        } else {
+            const bool wanted = drawing == ChemTextMeasure::RunDrawing::Unshaped;
+            if (wanted != unshaped) {
+                painter.setFont(wanted ? UnshapedFont(font) : font);
+                unshaped = wanted;
+            }
+            painter.drawText(runAt, run);
         }
         run.clear();
     };

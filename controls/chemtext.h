@@ -73,9 +73,12 @@ public:
     // False once the installed fonts have changed since it was made: the
     // same font may then measure otherwise.
     bool Current() const;
-    // Whether the glyphs of the run, drawn in one string with the font's
-    // shaping off, stand each where it stands drawn by itself.
-    bool DrawsAsOne(const QString &run) const;
+    // How a run of glyphs on one line with no gap between them is drawn in
+    // one string so that each glyph stands where it stands drawn by itself:
+    // in the font as it is, in the font with kerning and shaping off, or
+    // (when neither keeps the places) not in one string but glyph by glyph.
+    enum class RunDrawing { AsIs, Unshaped, GlyphByGlyph };
+    RunDrawing Drawing(const QString &run) const;
 
     struct Table;
 
