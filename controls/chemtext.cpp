@@ -79,24 +79,13 @@ void WatchFontDatabase()
     qAddPostRoutine(ClearTablesOfThread);
 }
 
-// The font with kerning and other shaping off, so that a string of it
-// advances glyph by glyph as each glyph alone.
-QFont UnshapedFont(const QFont &font)
-{
-    QFont unshaped = font;
-    unshaped.setKerning(false);
-    unshaped.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
-    return unshaped;
-}
-
 } // namespace
 
 struct ChemTextMeasure::Table {
-    using RunDrawing = ChemTextMeasure::RunDrawing;
 
     Table(const QFont &font, const QPaintDevice *device)
         : fm(MetricsOf(font, device))
-        , unshaped(MetricsOf(UnshapedFont(font), device))
+        , unshaped(MetricsOf(ChemTextDrawingFont(font), device))
         , metrics(ChemMetrics(font, device))
         , generation(FontGeneration.load())
     {
@@ -117,20 +106,14 @@ struct ChemTextMeasure::Table {
         return it.value();
     }
 
-    // How a run of glyphs goes out in one string so that each glyph stands
-    // where it stands drawn by itself: every prefix of the string must
-    // advance by the sum of its glyphs' own advances.
-    RunDrawing Drawing(const QString &run)
+    // Whether a run of glyphs drawn in one string of the drawing font
+    // places each glyph where it stands drawn by itself: every prefix of the
+    // string advances by the sum of its glyphs' own advances.
+    bool DrawsAsOne(const QString &run)
     {
         auto it = runs.constFind(run);
-        if (it == runs.constEnd()) {
-            RunDrawing drawing = RunDrawing::GlyphByGlyph;
-            if (AdvancesGlyphByGlyph(fm, run))
-                drawing = RunDrawing::AsIs;
-            else if (AdvancesGlyphByGlyph(unshaped, run))
-                drawing = RunDrawing::Unshaped;
-            it = runs.insert(run, drawing);
-        }
+        if (it == runs.constEnd())
+            it = runs.insert(run, AdvancesGlyphByGlyph(unshaped, run));
         return it.value();
     }
 
@@ -148,7 +131,7 @@ struct ChemTextMeasure::Table {
     QFontMetricsF fm;
     QFontMetricsF unshaped;
     ChemTextMetrics metrics;
-    QHash<QString, RunDrawing> runs;
+    QHash<QString, bool> runs;
     std::array<qreal, 256> latin;
     QHash<char16_t, qreal> other;
     int generation;
@@ -222,6 +205,14 @@ void ClearTablesOfThread()
 
 } // namespace
 
+QFont ChemTextDrawingFont(const QFont &font)
+{
+    QFont drawing = font;
+    drawing.setKerning(false);
+    drawing.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+    return drawing;
+}
+
 bool IsIndexChar(QChar c)
 {
     const char16_t u = c.unicode();
@@ -283,9 +274,9 @@ bool ChemTextMeasure::Current() const
     return m_table->generation == FontGeneration.load();
 }
 
-ChemTextMeasure::RunDrawing ChemTextMeasure::Drawing(const QString &run) const
+bool ChemTextMeasure::DrawsAsOne(const QString &run) const
 {
-    return m_table->Drawing(run);
+    return m_table->DrawsAsOne(run);
 }
 
 qreal ChemTextMeasure::Advance(QChar glyph) const
@@ -383,32 +374,28 @@ qreal DrawChemText(QPainter &painter, const QRectF &rect, const QString &text, b
     // Tolerance for the sums of fractional advances.
     constexpr qreal Epsilon = 1e-6;
     // Glyphs that follow each other without a gap on the same line go out
-    // in one string, each where it would stand drawn by itself: in the font
-    // as it is where it does not kern them, else with its shaping off; a run
-    // whose string the font spaces otherwise still is drawn glyph by glyph.
+    // in one string of the font with kerning and shaping off, each where it
+    // would stand drawn by itself; a run the font spaces otherwise even so
+    // is drawn glyph by glyph.
+    const QFont drawing = ChemTextDrawingFont(font);
+    const bool switched = !(drawing == font);
+    if (switched)
+        painter.setFont(drawing);
     QString run;
     QPointF runAt;
     qreal runEnd = 0;
     bool runLowered = false;
-    bool unshaped = false;
     const auto flush = [&] {
         if (run.isEmpty())
             return;
-        const ChemTextMeasure::RunDrawing drawing =
-            run.size() == 1 ? ChemTextMeasure::RunDrawing::AsIs : measure.Drawing(run);
-        if (drawing == ChemTextMeasure::RunDrawing::GlyphByGlyph) {
+        if (run.size() == 1 || measure.DrawsAsOne(run)) {
+            painter.drawText(runAt, run);
+        } else {
             qreal x = runAt.x();
             for (QChar c : run) {
                 painter.drawText(QPointF(x, runAt.y()), QString(c));
                 x += measure.Advance(c);
             }
-        } else {
-            const bool wanted = drawing == ChemTextMeasure::RunDrawing::Unshaped;
-            if (wanted != unshaped) {
-                painter.setFont(wanted ? UnshapedFont(font) : font);
-                unshaped = wanted;
-            }
-            painter.drawText(runAt, run);
         }
         run.clear();
     };
@@ -428,7 +415,7 @@ qreal DrawChemText(QPainter &painter, const QRectF &rect, const QString &text, b
         runEnd = x + width;
     });
     flush();
-    if (unshaped)
+    if (switched)
         painter.setFont(font);
     return end;
 }
