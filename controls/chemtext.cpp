@@ -82,7 +82,6 @@ void WatchFontDatabase()
 } // namespace
 
 struct ChemTextMeasure::Table {
-
     Table(const QFont &font, const QPaintDevice *device)
         : fm(MetricsOf(font, device))
         , unshaped(MetricsOf(ChemTextDrawingFont(font), device))
@@ -113,16 +112,16 @@ struct ChemTextMeasure::Table {
     {
         auto it = runs.constFind(run);
         if (it == runs.constEnd())
-            it = runs.insert(run, AdvancesGlyphByGlyph(unshaped, run));
+            it = runs.insert(run, AdvancesGlyphByGlyph(run));
         return it.value();
     }
 
-    bool AdvancesGlyphByGlyph(const QFontMetricsF &metrics, const QString &run)
+    bool AdvancesGlyphByGlyph(const QString &run)
     {
         qreal sum = 0;
         for (qsizetype n = 1; n <= run.size(); ++n) {
             sum += Advance(run.at(n - 1).unicode());
-            if (qAbs(metrics.horizontalAdvance(run.left(n)) - sum) > 1e-6)
+            if (qAbs(unshaped.horizontalAdvance(run.left(n)) - sum) > 1e-6)
                 return false;
         }
         return true;
