@@ -84,6 +84,7 @@ void WatchFontDatabase()
 struct ChemTextMeasure::Table {
     Table(const QFont &font, const QPaintDevice *device)
         : fm(MetricsOf(font, device))
+        , unshaped(MetricsOf(ChemTextDrawingFont(font), device))
         , metrics(ChemMetrics(font, device))
         , generation(FontGeneration.load())
     {
@@ -104,8 +105,32 @@ struct ChemTextMeasure::Table {
         return it.value();
     }
 
+    // Whether a run of glyphs drawn in one string of the drawing font
+    // places each glyph where it stands drawn by itself: every prefix of the
+    // string advances by the sum of its glyphs' own advances.
+    bool DrawsAsOne(const QString &run)
+    {
+        auto it = runs.constFind(run);
+        if (it == runs.constEnd())
+            it = runs.insert(run, AdvancesGlyphByGlyph(run));
+        return it.value();
+    }
+
+    bool AdvancesGlyphByGlyph(const QString &run)
+    {
+        qreal sum = 0;
+        for (qsizetype n = 1; n <= run.size(); ++n) {
+            sum += Advance(run.at(n - 1).unicode());
+            if (qAbs(unshaped.horizontalAdvance(run.left(n)) - sum) > 1e-6)
+                return false;
+        }
+        return true;
+    }
+
     QFontMetricsF fm;
+    QFontMetricsF unshaped;
     ChemTextMetrics metrics;
+    QHash<QString, bool> runs;
     std::array<qreal, 256> latin;
     QHash<char16_t, qreal> other;
     int generation;
@@ -123,26 +148,49 @@ public:
         WatchFontDatabase();
         const int generation = FontGeneration.load();
         if (generation != m_generation) {
-            m_tables.clear(); // a measure still holding its table keeps it
+            Clear(); // a measure still holding its table keeps it
             m_generation = generation;
         }
         const DeviceDpi dpi = DpiOf(device);
+        // Texts come in long series of one font on one device: the table of
+        // the last call answers them without building a key.
+        if (m_last && m_lastScreen == !device && m_lastDpi.x == dpi.x && m_lastDpi.y == dpi.y && m_lastFont == font
+            && m_lastFont.resolveMask() == font.resolveMask())
+            return m_last;
         const QString key = font.key() + QStringLiteral("@%1x%2%3").arg(dpi.x).arg(dpi.y).arg(device ? "" : "s");
         if (auto it = m_tables.constFind(key); it != m_tables.constEnd())
-            return it.value();
+            return Remember(font, dpi, !device, it.value());
         // Fonts and resolutions in use are few; the tables nobody holds go
         // when too many have gathered.
         if (m_tables.size() >= MaxTables)
             m_tables.removeIf([](Map::iterator it) { return it.value().use_count() == 1; });
         auto table = std::make_shared<ChemTextMeasure::Table>(font, device);
         m_tables.insert(key, table);
+        return Remember(font, dpi, !device, table);
+    }
+
+    void Clear()
+    {
+        m_tables.clear();
+        m_last.reset();
+    }
+
+private:
+    std::shared_ptr<ChemTextMeasure::Table> Remember(const QFont &font, const DeviceDpi &dpi, bool screen,
+                                                     std::shared_ptr<ChemTextMeasure::Table> table)
+    {
+        m_lastFont = font;
+        m_lastDpi = dpi;
+        m_lastScreen = screen;
+        m_last = table;
         return table;
     }
 
-    void Clear() { m_tables.clear(); }
-
-private:
     static constexpr qsizetype MaxTables = 32;
+    QFont m_lastFont;
+    DeviceDpi m_lastDpi;
+    bool m_lastScreen = false;
+    std::shared_ptr<ChemTextMeasure::Table> m_last;
     Map m_tables;
     int m_generation = 0;
 };
@@ -155,6 +203,14 @@ void ClearTablesOfThread()
 }
 
 } // namespace
+
+QFont ChemTextDrawingFont(const QFont &font)
+{
+    QFont drawing = font;
+    drawing.setKerning(false);
+    drawing.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+    return drawing;
+}
 
 bool IsIndexChar(QChar c)
 {
@@ -215,6 +271,11 @@ const ChemTextMetrics &ChemTextMeasure::Metrics() const
 bool ChemTextMeasure::Current() const
 {
     return m_table->generation == FontGeneration.load();
+}
+
+bool ChemTextMeasure::DrawsAsOne(const QString &run) const
+{
+    return m_table->DrawsAsOne(run);
 }
 
 qreal ChemTextMeasure::Advance(QChar glyph) const
@@ -305,18 +366,56 @@ qreal DrawChemText(QPainter &painter, const QRectF &rect, const QString &text, b
         painter.fillRect(rect, painter.brush());
     const QFont font = painter.font();
     const QPaintDevice *device = painter.device();
-    const ChemTextMetrics m = ChemTextMeasure(font, device).Metrics();
-    qreal end = 0;
-    const QVector<ChemGlyph> glyphs = ChemTextLayout(font, device, text, &end);
+    const ChemTextMeasure measure(font, device);
+    const ChemTextMetrics &m = measure.Metrics();
+    const QVector<bool> lowered = ChemLoweredMask(text);
     const qreal right = rect.right() - rect.left();
     // Tolerance for the sums of fractional advances.
     constexpr qreal Epsilon = 1e-6;
-    for (const ChemGlyph &g : glyphs) {
-        if (g.x + g.width > right + Epsilon)
-            break;
-        const qreal y = rect.top() + m.ascent + (g.lowered ? m.lowering : 0);
-        painter.drawText(QPointF(rect.left() + g.x, y), g.glyph);
-    }
+    // Glyphs that follow each other without a gap on the same line go out
+    // in one string of the font with kerning and shaping off, each where it
+    // would stand drawn by itself; a run the font spaces otherwise even so
+    // is drawn glyph by glyph.
+    const QFont drawing = ChemTextDrawingFont(font);
+    const bool switched = !(drawing == font);
+    if (switched)
+        painter.setFont(drawing);
+    QString run;
+    QPointF runAt;
+    qreal runEnd = 0;
+    bool runLowered = false;
+    const auto flush = [&] {
+        if (run.isEmpty())
+            return;
+        if (run.size() == 1 || measure.DrawsAsOne(run)) {
+            painter.drawText(runAt, run);
+        } else {
+            qreal x = runAt.x();
+            for (QChar c : run) {
+                painter.drawText(QPointF(x, runAt.y()), QString(c));
+                x += measure.Advance(c);
+            }
+        }
+        run.clear();
+    };
+    bool fits = true;
+    const qreal end = WalkPen(text, measure, [&](qsizetype i, QChar glyph, qreal x, qreal width) {
+        fits = fits && x + width <= right + Epsilon;
+        if (!fits)
+            return;
+        const bool low = lowered.at(i);
+        if (!run.isEmpty() && (low != runLowered || x != runEnd))
+            flush();
+        if (run.isEmpty()) {
+            runAt = QPointF(rect.left() + x, rect.top() + m.ascent + (low ? m.lowering : 0));
+            runLowered = low;
+        }
+        run.append(glyph);
+        runEnd = x + width;
+    });
+    flush();
+    if (switched)
+        painter.setFont(font);
     return end;
 }
 

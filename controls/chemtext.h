@@ -73,6 +73,10 @@ public:
     // False once the installed fonts have changed since it was made: the
     // same font may then measure otherwise.
     bool Current() const;
+    // Whether the glyphs of a run on one line with no gap between them,
+    // drawn in one string of ChemTextDrawingFont, stand each where it
+    // stands drawn by itself.
+    bool DrawsAsOne(const QString &run) const;
 
     struct Table;
 
@@ -97,6 +101,11 @@ int ChemTextWidth(const QPainter &painter, const QString &text);
 // Height a line of chemical text needs on the device: the font's line height
 // plus the lowering offset.
 qreal ChemTextHeight(const QFont &font, const QPaintDevice *device);
+
+// The font DrawChemText draws with: the font with kerning and shaping off,
+// which places every glyph of a string where it stands drawn by itself.  A
+// painter that already has it is spared a change of font per text.
+QFont ChemTextDrawingFont(const QFont &font);
 
 // Draws the text into the rectangle with the painter's font and pen, the top
 // of the character cells at rect.top(); lowered glyphs may reach below the

@@ -104,7 +104,8 @@ void TQRChemText::Print(const ReportContext &context, int ofsX, int ofsY) const
     const QStringList lines = WrappedLines(context);
     const QFont font = PrintFont();
     p->save();
-    p->setFont(font);
+    // Drawn in the font chemical text draws with, measured in the font.
+    p->setFont(ChemTextDrawingFont(font));
     p->setPen(FontColor);
     p->setBrush(Color);
     for (qsizetype i = 0; i < lines.size(); ++i) {

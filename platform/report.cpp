@@ -154,13 +154,26 @@ ReportTextLayout ReportText::LayoutIn(const ReportContext &context, const QRect 
     return l;
 }
 
+namespace {
+
+// Texts set the font and pen they draw with and leave them set: most texts
+// of a page share both, and a recorded page (the preview) then holds one
+// change of font and pen where the next text needs another, not two around
+// every text.
+void UseFontAndPen(QPainter &painter, const QFont &font, const QColor &color)
+{
+    if (!(painter.font() == font))
+        painter.setFont(font);
+    if (painter.pen() != QPen(color))
+        painter.setPen(color);
+}
+
+} // namespace
+
 void ReportText::Draw(QPainter &painter, const ReportTextLayout &layout) const
 {
-    painter.save();
-    painter.setFont(layout.font);
-    painter.setPen(FontColor);
+    UseFontAndPen(painter, layout.font, FontColor);
     painter.drawText(QPointF(layout.penX, layout.baseline), layout.text);
-    painter.restore();
 }
 
 void ReportText::Print(const ReportContext &context, int ofsX, int ofsY) const
@@ -179,16 +192,13 @@ void ReportText::Print(const ReportContext &context, int ofsX, int ofsY) const
             Draw(*p, l);
         return;
     }
-    p->save();
     if (!Transparent)
         p->fillRect(r, Color);
-    p->setFont(Font);
-    p->setPen(FontColor);
+    UseFontAndPen(*p, Font, FontColor);
     Qt::Alignment flags = Alignment;
     if (!(flags & Qt::AlignVertical_Mask))
         flags |= Qt::AlignTop;
     p->drawText(r, int(flags) | Qt::TextSingleLine | Qt::TextDontClip, PrintedText(context));
-    p->restore();
 }
 
 void ReportFitGroups::Defer(const ReportText &text, const ReportTextLayout &layout)

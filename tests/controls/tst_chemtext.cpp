@@ -10,6 +10,8 @@
 #include <QPdfWriter>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace vx;
 
 namespace {
@@ -101,6 +103,42 @@ QFont Font(const QString &family, qreal points, bool bold = false, bool italic =
     font.setBold(bold);
     font.setItalic(italic);
     return font;
+}
+
+// How the text was drawn before whole runs were drawn at once: one drawText
+// per glyph at the place the layout gives, lowered glyphs by the lowering
+// offset, nothing from the first glyph that does not fit.
+void DrawGlyphByGlyph(QPainter &painter, const QRectF &rect, const QString &text)
+{
+    const QFont font = painter.font();
+    const ChemTextMetrics m = ChemMetrics(font, painter.device());
+    const QVector<ChemGlyph> glyphs = ChemTextLayout(font, painter.device(), text);
+    for (const ChemGlyph &g : glyphs) {
+        if (g.x + g.width > rect.width() + 1e-6)
+            break;
+        const qreal y = rect.top() + m.ascent + (g.lowered ? m.lowering : 0);
+        painter.drawText(QPointF(rect.left() + g.x, y), g.glyph);
+    }
+}
+
+// Pixels in which the two images differ; `largest` receives the largest
+// difference of a colour channel.
+int DifferingPixels(const QImage &a, const QImage &b, int *largest)
+{
+    int count = 0;
+    *largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const QRgb *la = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+        const QRgb *lb = reinterpret_cast<const QRgb *>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            if (la[x] == lb[x])
+                continue;
+            ++count;
+            *largest = std::max({*largest, qAbs(qRed(la[x]) - qRed(lb[x])), qAbs(qGreen(la[x]) - qGreen(lb[x])),
+                             qAbs(qBlue(la[x]) - qBlue(lb[x]))});
+        }
+    }
+    return count;
 }
 
 } // namespace
@@ -417,6 +455,84 @@ private slots:
         const qreal width = ChemTextWidthF(font, &probe, text);
         QCOMPARE(Drawn(text, 12, dpi, QRectF(10, 10, width, 200)),
                  Drawn(text, 12, dpi, QRectF(10, 10, 1000, 200)));
+    }
+
+    void drawnAsGlyphByGlyph_data()
+    {
+        QTest::addColumn<QFont>("font");
+        QTest::addColumn<int>("dpi");
+        QFont unhinted = Font(QStringLiteral("DejaVu Sans"), 10);
+        unhinted.setHintingPreference(QFont::PreferNoHinting);
+        QFont sharp = Font(QStringLiteral("Liberation Sans"), 11);
+        sharp.setStyleStrategy(QFont::NoAntialias);
+        QFont pixels(QStringLiteral("DejaVu Serif"));
+        pixels.setPixelSize(15);
+        const QList<QFont> fonts{Font(QStringLiteral("DejaVu Sans"), 10), Font(QStringLiteral("DejaVu Sans"), 12, true),
+                                 Font(QStringLiteral("DejaVu Serif"), 9, false, true), Font(QStringLiteral("Liberation Serif"), 14),
+                                 Font(QStringLiteral("Liberation Mono"), 8), Font(QStringLiteral("DejaVu Sans"), 10.5),
+                                 unhinted, sharp, pixels};
+        for (const QFont &font : fonts)
+            for (int dpi : {96, 300, 1200})
+                QTest::addRow("%s %gpt %dpx %s%s@%d", qPrintable(font.family()), font.pointSizeF(), font.pixelSize(),
+                              font.bold() ? "bold" : (font.italic() ? "italic" : "plain"),
+                              font.styleStrategy() & QFont::NoAntialias ? " sharp" : "", dpi)
+                    << font << dpi;
+    }
+
+    // Drawing whole runs at once puts every glyph where drawing it by itself
+    // put it: the images are the same to the pixel, also where a rectangle
+    // too narrow leaves the end out and where a font lacks a character.
+    void drawnAsGlyphByGlyph()
+    {
+        QFETCH(QFont, font);
+        QFETCH(int, dpi);
+        const QStringList names{QStringLiteral("H2O"), QStringLiteral("CuSO4*5H2O"), QStringLiteral("(NH4)2SO4"),
+                                QStringLiteral("Na2CO3*10H2O"), QStringLiteral("KAl(SO4)2*12H2O"),
+                                QStringLiteral("Al2(SO4)3*18H2O+KAl(SO4)2*12H2O+Na2B4O7*10H2O"),
+                                QStringLiteral("C2.5H 0.5 2H2O"), QStringLiteral("Серная кислота H2SO4"),
+                                QStringLiteral("Fe2(SO4)3\t|%&+-"), QString(QChar(MiddleDot)) + QStringLiteral("2 µ ß Ω é"),
+                                QStringLiteral("C1234567890H1234567890O123"), QStringLiteral("WAV iii fi fl ..."),
+                                QStringLiteral("\u4E2D\u6587 CH4 \u2192 CO2")};
+        const qreal scale = dpi / 96.0;
+        const int width = qCeil(700 * scale);
+        const QImage probe = MakeImage(1, 1, dpi);
+        const qreal line = ChemTextHeight(font, &probe) + 2 * scale;
+        const auto draw = [&](bool glyphByGlyph, qreal right) {
+            QImage image = MakeImage(width, qCeil(line * names.size() + 10), dpi);
+            QPainter p(&image);
+            p.setFont(font);
+            p.setPen(QColor(0x20, 0x30, 0x90));
+            for (qsizetype i = 0; i < names.size(); ++i) {
+                const QRectF rect(3.25 * scale, i * line + 0.5, right, line);
+                if (glyphByGlyph)
+                    DrawGlyphByGlyph(p, rect, names.at(i));
+                else
+                    DrawChemText(p, rect, names.at(i), true);
+            }
+            return image;
+        };
+        for (const qreal right : {qreal(width), 90 * scale}) {
+            int largest = 0;
+            const QImage expected = draw(true, right);
+            const QImage drawn = draw(false, right);
+            const int differing = DifferingPixels(expected, drawn, &largest);
+            if (differing) {
+                const QString stem = QDir::temp().filePath(QStringLiteral("chemtext_runs_%1").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')));
+                expected.save(stem + QStringLiteral("_expected.png"));
+                drawn.save(stem + QStringLiteral("_drawn.png"));
+            }
+            // At 1200 dpi the glyphs are larger than the glyph cache holds and
+            // are filled as outlines, a run's outlines together: where two
+            // glyphs touch, shared edge pixels are covered once instead of
+            // blended twice, and unhinted outlines may sit a fraction of a
+            // device pixel off.  Both leave edge pixels a little lighter or
+            // darker; a glyph a whole device pixel out of place changes the
+            // edge pixels of its strokes by nearly full ink.
+            const bool outlines = dpi >= 1200;
+            QVERIFY2(outlines ? largest <= 64 : differing == 0,
+                     qPrintable(QStringLiteral("%1 pixels differ from glyph by glyph (by up to %2), right %3")
+                                    .arg(differing).arg(largest).arg(right)));
+        }
     }
 
     void pictures()
