@@ -4,6 +4,7 @@
 #include "engine/helpers.h"
 #include "engine/gauss.h"
 #include "engine/mendun.h"
+#include "engine/settings.h"
 #include "platform/table.h"
 
 #include <cmath>
@@ -138,19 +139,18 @@ QString CoefficientText(long double value)
 
 VerdictText SolutionVerdict(bool autoKoeff, bool found, bool unique, int language)
 {
-    const bool en = language == 2;
     if (!autoKoeff)
         return {QString(), clWindowText, false};
     if (!found)
         return {NoSolutionText(language), clRed, true};
     if (unique)
-        return {en ? QStringLiteral("One Solution") : QStringLiteral("Решение единственно"), clWindowText, true};
-    return {en ? QStringLiteral("Several solutions") : QStringLiteral("Решение НЕ единственно"), clWindowText, true};
+        return {TextFor("Решение единственно", "One Solution", language), clWindowText, true};
+    return {TextFor("Решение НЕ единственно", "Several solutions", language), clWindowText, true};
 }
 
 QString NoSolutionText(int language)
 {
-    return language == 2 ? QStringLiteral("No solution") : QStringLiteral("Решение отсутствует");
+    return TextFor("Решение отсутствует", "No solution", language);
 }
 
 void AppendSymbol(QString &list, const QString &symbol)

@@ -114,7 +114,7 @@ int ReadLanguage(Table &conf)
     int n = 0;
     if (!ReadInt(conf.FieldByName(QStringLiteral("Koeff")).AsString(), n))
         return 0;
-    return n == 1 || n == 2 ? n : 0;
+    return n == LanguageRussian || n == LanguageEnglish ? n : 0;
 }
 
 bool ReadLockMask(Table &conf, QString &mask)

@@ -2,6 +2,7 @@
 
 #include "engine/compounds.h"
 #include "engine/helpers.h"
+#include "engine/settings.h"
 #include "platform/table.h"
 
 #include <QHash>
@@ -159,6 +160,6 @@ void ApplyLockMask(Equation &eq, const QString &mask)
 namespace vx {
 QString NewCompoundEntry(int language)
 {
-    return language == 2 ? QStringLiteral("New compound ") : QStringLiteral("Новое соединение");
+    return TextFor("Новое соединение", "New compound ", language);
 }
 } // namespace vx

@@ -625,10 +625,9 @@ void TFormJustOne::E_All_Change(QObject *sender)
         taken = m_model->TypeMass(line, text);
     }
     if (!taken) {
-        MessageDlg(Language == 2
-                       ? QStringLiteral("You must type compound name and/or equation coefficient before typing mass value")
-                       : QStringLiteral("Нельзя задавать массу, если не заданы соединение и/или коэффициент уравнения "
-                                        "при соединени"),
+        MessageDlg(TextFor("Нельзя задавать массу, если не заданы соединение и/или коэффициент уравнения при соединени",
+                           "You must type compound name and/or equation coefficient before typing mass value",
+                           Language),
                    mtError, mbOK, HelpMainWindow, this);
         edit->setText(QString()); // runs this handler again with the empty text
     }
@@ -684,8 +683,8 @@ void TFormJustOne::BuildItems()
             if (names.at(i) != names.at(i - 1))
                 continue;
             CursorPause pause;
-            MessageDlg((Language == 2 ? QStringLiteral("Database includes a number of compounds with one name:")
-                                      : QStringLiteral("В базе данных есть несколько соединений с одним названием:"))
+            MessageDlg(TextFor("В базе данных есть несколько соединений с одним названием:",
+                               "Database includes a number of compounds with one name:", Language)
                            + QChar(13) + QLatin1Char('"') + names.at(i) + QStringLiteral("\"."),
                        mtWarning, mbOK, HelpDatabase, this);
         }
@@ -718,7 +717,7 @@ void TFormJustOne::BuildItems()
 
 void TFormJustOne::SwitchLanguage(int language)
 {
-    if (language == Language || (language != 1 && language != 2))
+    if (language == Language || (language != LanguageRussian && language != LanguageEnglish))
         return;
     Language = language;
     SaveConf();
@@ -884,13 +883,13 @@ void TFormJustOne::About1Click()
 
 void TFormJustOne::WWW1Click()
 {
-    if (Language == 1 || Language == 2)
+    if (Language == LanguageRussian || Language == LanguageEnglish)
         RunBrowser(HomeURL[Language]);
 }
 
 void TFormJustOne::Quest1Click()
 {
-    if (Language == 1 || Language == 2)
+    if (Language == LanguageRussian || Language == LanguageEnglish)
         RunBrowser(QuestionURL[Language]);
 }
 
