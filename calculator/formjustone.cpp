@@ -568,7 +568,7 @@ bool TFormJustOne::NewCompoundStep(TMendKeyComboBox *combo)
     const NewCompoundDialog &dialog = CompoundDialog();
     const bool confirmed = dialog && dialog(this, name);
     const bool found = confirmed && Table1->FindKey({name})
-                       && Table1->FieldByName(QStringLiteral("Name")).AsString() == name;
+                       && Table1->FieldByName(OurDB::Name).AsString() == name;
     if (!found) {
         BusyScope busy(*this);
         combo->setCurrentIndex(0);
@@ -577,7 +577,7 @@ bool TFormJustOne::NewCompoundStep(TMendKeyComboBox *combo)
     }
     {
         BusyScope busy(*this);
-        m_compounds->Append(Table1->FieldByName(QStringLiteral("Name")).AsString());
+        m_compounds->Append(Table1->FieldByName(OurDB::Name).AsString());
         combo->setCurrentIndex(m_compounds->rowCount() - 1);
         m_model->SetCompound(GetLineNumber(combo), combo->currentText());
     }
@@ -672,7 +672,7 @@ void TFormJustOne::BuildItems()
     } cursorBack;
 
     // The names alone, read and sorted once.
-    const QStringList names = CompoundList::SortedNames(Table1->FieldTexts(QStringLiteral("Name")));
+    const QStringList names = CompoundList::SortedNames(Table1->FieldTexts(OurDB::Name));
     // A saved language other than the present one is taken as the language
     // items take it: every window speaks it, and the lists are filled once
     // more with its new-compound entry.
