@@ -369,14 +369,14 @@ void TFormJustOne::FormCreate()
     TM = new Table(this);
     TM->setTableName(MendelevDBName);
     TM->setReadOnly(true);
-    Table1 = new Table(this);
-    Table1->setTableName(OurDBName);
-    Table1->setReadOnly(true);
-    m_model = new EquationModel({*Table1, *TM}, this);
+    OurTable = new Table(this);
+    OurTable->setTableName(OurDBName);
+    OurTable->setReadOnly(true);
+    m_model = new EquationModel({*OurTable, *TM}, this);
     connect(m_model, &EquationModel::changed, this, &TFormJustOne::Paint);
     OpenTableOrHalt(*TConf);
     OpenTableOrHalt(*TM);
-    OpenTableOrHalt(*Table1);
+    OpenTableOrHalt(*OurTable);
 
     SetSubHeaders();
     if (PrintingAvailable && PrintForm)
@@ -567,8 +567,8 @@ bool TFormJustOne::NewCompoundStep(TMendKeyComboBox *combo)
     QString name;
     const NewCompoundDialog &dialog = CompoundDialog();
     const bool confirmed = dialog && dialog(this, name);
-    const bool found = confirmed && Table1->FindKey({name})
-                       && Table1->FieldByName(OurDB::Name).AsString() == name;
+    const bool found = confirmed && OurTable->FindKey({name})
+                       && OurTable->FieldByName(OurDB::Name).AsString() == name;
     if (!found) {
         BusyScope busy(*this);
         combo->setCurrentIndex(0);
@@ -577,7 +577,7 @@ bool TFormJustOne::NewCompoundStep(TMendKeyComboBox *combo)
     }
     {
         BusyScope busy(*this);
-        m_compounds->Append(Table1->FieldByName(OurDB::Name).AsString());
+        m_compounds->Append(OurTable->FieldByName(OurDB::Name).AsString());
         combo->setCurrentIndex(m_compounds->rowCount() - 1);
         m_model->SetCompound(GetLineNumber(combo), combo->currentText());
     }
@@ -672,7 +672,7 @@ void TFormJustOne::BuildItems()
     } cursorBack;
 
     // The names alone, read and sorted once.
-    const QStringList names = CompoundList::SortedNames(Table1->FieldTexts(OurDB::Name));
+    const QStringList names = CompoundList::SortedNames(OurTable->FieldTexts(OurDB::Name));
     // A saved language other than the present one is taken as the language
     // items take it: every window speaks it, and the lists are filled once
     // more with its new-compound entry.

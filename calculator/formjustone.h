@@ -137,9 +137,9 @@ public:
     // A menu-bar or submenu item by its name.
     QAction *MenuItem(const QString &name) const;
 
-    Table *TConf = nullptr;
-    Table *TM = nullptr;
-    Table *Table1 = nullptr;
+    Table *TConf = nullptr;    // CONFIG.DB
+    Table *TM = nullptr;       // MENDELEV.DB
+    Table *OurTable = nullptr; // OUR.DB, the compounds
 
 Q_SIGNALS:
     // The window was closed (its modal run ends).
