@@ -15,6 +15,7 @@
 // shipped one, English over Russian, and over the plain window.
 
 #include "calculator/application.h"
+#include "calculator/compoundwindows.h"
 #include "calculator/formbalance.h"
 #include "calculator/formjustone.h"
 #include "calculator/formsolution.h"
@@ -312,7 +313,7 @@ void BM_ReturnFromDatabaseWindow(benchmark::State &state)
     vx::SetDatabaseWindow([](QWidget *) {});
     for (auto _ : state)
         w->N1Click();
-    vx::SetDatabaseWindow({});
+    vx::RestoreCompoundWindows();
     if (w->CompoundItems().size() < 2 + CompoundCount(folder))
         state.SkipWithError("the lists were not rebuilt");
     state.counters["compounds"] = CompoundCount(folder);

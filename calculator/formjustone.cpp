@@ -4,6 +4,7 @@
 #include "calculator/autocoeff.h"
 #include "calculator/captions.h"
 #include "calculator/clicklabel.h"
+#include "calculator/compoundwindows.h"
 #include "calculator/configstore.h"
 #include "calculator/equationmodel.h"
 #include "calculator/fontpicker.h"
@@ -17,6 +18,8 @@
 #include "calculator/typinglimit.h"
 #include "controls/compoundcombo.h"
 #include "controls/compoundcombolist.h"
+#include "database/formsolvate.h"
+#include "database/mnozdlg.h"
 #include "engine/browser.h"
 #include "engine/compounds.h"
 #include "engine/gauss.h"
@@ -54,18 +57,6 @@ std::vector<std::function<void()>> &LanguageWindows()
 {
     static std::vector<std::function<void()>> windows;
     return windows;
-}
-
-NewCompoundDialog &CompoundDialog()
-{
-    static NewCompoundDialog dialog;
-    return dialog;
-}
-
-DatabaseWindow &DatabaseWindowHook()
-{
-    static DatabaseWindow window;
-    return window;
 }
 
 // Sets the window's Busy flag and shows the hour-glass for one scope; both
@@ -113,6 +104,10 @@ void SetOtherWindowsLanguage()
         FormBalance->SetLanguage();
     if (FormSolution)
         FormSolution->SetLanguage();
+    if (FormSolvate)
+        FormSolvate->SetLanguage();
+    if (MnozDlg)
+        MnozDlg->SetLanguage();
     for (const auto &f : LanguageWindows())
         f();
 }
@@ -129,16 +124,6 @@ void SetLanguageAll()
 void AddLanguageWindow(std::function<void()> setLanguage)
 {
     LanguageWindows().push_back(std::move(setLanguage));
-}
-
-void SetNewCompoundDialog(NewCompoundDialog dialog)
-{
-    CompoundDialog() = std::move(dialog);
-}
-
-void SetDatabaseWindow(DatabaseWindow window)
-{
-    DatabaseWindowHook() = std::move(window);
 }
 
 TFormJustOne::TFormJustOne(QWidget *parent) : QMainWindow(parent)
@@ -337,7 +322,7 @@ void TFormJustOne::UpdateMenuAvailability()
     MenuAvailability can;
     can.printingAvailable = PrintingAvailable;
     can.webAvailable = WebAvailable;
-    can.databaseWindowAvailable = bool(DatabaseWindowHook());
+    can.databaseWindowAvailable = bool(CurrentDatabaseWindow());
     can.displaySettingsAvailable = DisplayAppletAvailable();
     for (QAction *a : m_menuItems)
         a->setEnabled(a->menu() != nullptr || MenuItemEnabled(a->objectName(), can));
@@ -565,7 +550,7 @@ void TFormJustOne::CBChange(TMendKeyComboBox *combo)
 bool TFormJustOne::NewCompoundStep(TMendKeyComboBox *combo)
 {
     QString name;
-    const NewCompoundDialog &dialog = CompoundDialog();
+    const NewCompoundDialog &dialog = CurrentNewCompoundDialog();
     const bool confirmed = dialog && dialog(this, name);
     const bool found = confirmed && OurTable->FindKey({name})
                        && OurTable->FieldByName(OurDB::Name).AsString() == name;
@@ -908,7 +893,7 @@ void TFormJustOne::Exit1Click()
 
 void TFormJustOne::N1Click()
 {
-    const DatabaseWindow &window = DatabaseWindowHook();
+    const DatabaseWindow &window = CurrentDatabaseWindow();
     if (!window)
         return;
     SaveConf();

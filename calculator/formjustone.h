@@ -201,17 +201,6 @@ void SetLanguageAll();
 // are called in the order they were added, before the main window.
 void AddLanguageWindow(std::function<void()> setLanguage);
 
-// The new-compound dialog: runs modally and gives true with the new name when
-// the user confirmed it and a compound was stored.  Without a dialog the
-// new-compound entry does nothing but clear the line.
-using NewCompoundDialog = std::function<bool(QWidget *parent, QString &name)>;
-void SetNewCompoundDialog(NewCompoundDialog dialog);
-
-// The compound database window: runs modally over OUR.DB.  Without one the
-// database item is unavailable.
-using DatabaseWindow = std::function<void(QWidget *parent)>;
-void SetDatabaseWindow(DatabaseWindow window);
-
 // Whether a saved placement may be used on the present screens: not
 // minimised or shrunk to nothing, and its top edge visible on a screen.
 bool PlacementVisible(const QRect &bounds);
