@@ -15,33 +15,33 @@ namespace {
 
 // Adds the composition of a line's compound, times `factor`, into matrix
 // column `col` with the sign of the line's side.
-void AddComposition(const TComposition &c, int line, int col, double factor, SolveOutcome &out)
+void AddComposition(const TComposition &c, int line, int col, double factor, BalanceMatrix &m, SolveOutcome &out)
 {
     for (const TCompositionItem &item : c) {
         if (!IsBalanceElement(item.Elem))
             continue;
         if (IsReactantLine(line)) {
-            ReactionMatrix[size_t(item.Elem)][size_t(col)] += item.Koeff * factor;
+            m.ReactionMatrix[size_t(item.Elem)][size_t(col)] += item.Koeff * factor;
             out.InReactants[size_t(item.Elem)] = true;
         } else {
-            ReactionMatrix[size_t(item.Elem)][size_t(col)] -= item.Koeff * factor;
+            m.ReactionMatrix[size_t(item.Elem)][size_t(col)] -= item.Koeff * factor;
             out.InProducts[size_t(item.Elem)] = true;
         }
     }
 }
 
-void SolutionToText(const LineCompounds &lines, Equation &eq)
+void SolutionToText(BalanceMatrix &m, const LineCompounds &lines, Equation &eq)
 {
-    if (!SolutionFound)
+    if (!m.SolutionFound)
         return;
     long double best = 1;
     if (GetNumFixed(lines, eq) == 0) {
-        best = WholeNumberMultiplier(SolutionVector);
+        best = WholeNumberMultiplier(m.SolutionVector);
     } else {
-        const double base = SolutionVector[0];
+        const double base = m.SolutionVector[0];
         for (int i = 1; i <= LineCount; ++i)
-            SolutionVector[size_t(i)] /= base;
-        SolutionVector[0] = 1;
+            m.SolutionVector[size_t(i)] /= base;
+        m.SolutionVector[0] = 1;
     }
     for (int i = 1; i <= LineCount; ++i) {
         const bool found = lines[size_t(i)].ID != 0;
@@ -51,7 +51,7 @@ void SolutionToText(const LineCompounds &lines, Equation &eq)
             eq[i].Koeff.clear();
             continue;
         }
-        eq[i].Koeff = CoefficientText(best * (long double)SolutionVector[size_t(i)]);
+        eq[i].Koeff = CoefficientText(best * (long double)m.SolutionVector[size_t(i)]);
     }
 }
 
@@ -65,7 +65,8 @@ SolveOutcome SolveCoefficients(Table &compounds, Equation &eq)
 SolveOutcome SolveCoefficients(const LineCompounds &lines, Equation &eq)
 {
     SolveOutcome out;
-    ClearMatrix();
+    BalanceMatrix m;
+    m.ClearMatrix();
     const int fixed = GetNumFixed(lines, eq);
     out.NumFixed = fixed;
 
@@ -74,33 +75,33 @@ SolveOutcome SolveCoefficients(const LineCompounds &lines, Equation &eq)
             continue; // fixed lines go to the constant column, unusable locked lines nowhere
         if (lines[size_t(i)].ID == 0)
             continue;
-        ++MatrixCols;
-        ColumnLine[size_t(MatrixCols)] = std::uint8_t(i);
-        AddComposition(lines[size_t(i)].Composition, i, MatrixCols, 1.0, out);
+        ++m.MatrixCols;
+        m.ColumnLine[size_t(m.MatrixCols)] = std::uint8_t(i);
+        AddComposition(lines[size_t(i)].Composition, i, m.MatrixCols, 1.0, m, out);
     }
     if (fixed > 0) {
-        ++MatrixCols;
-        ColumnLine[size_t(MatrixCols)] = 0;
+        ++m.MatrixCols;
+        m.ColumnLine[size_t(m.MatrixCols)] = 0;
         for (int i = 1; i <= LineCount; ++i) {
             if (!IsFixed(lines, eq, i))
                 continue;
             double c = 0;
             ReadLineNumber(eq[i].Koeff, c);
-            AddComposition(lines[size_t(i)].Composition, i, MatrixCols, c, out);
+            AddComposition(lines[size_t(i)].Composition, i, m.MatrixCols, c, m, out);
         }
     }
-    if (MatrixCols < 2)
+    if (m.MatrixCols < 2)
         return out;
 
-    RemoveZeroRows();
-    EliminateMatrix();
-    BackSubstitute();
-    if (fixed > 0 && SolutionVector[0] == 0.0)
-        SolutionFound = false;
-    SolutionToText(lines, eq);
+    m.RemoveZeroRows();
+    m.EliminateMatrix();
+    m.BackSubstitute();
+    if (fixed > 0 && m.SolutionVector[0] == 0.0)
+        m.SolutionFound = false;
+    SolutionToText(m, lines, eq);
     out.Built = true;
-    out.SolutionFound = SolutionFound;
-    out.SolutionUnique = SolutionUnique;
+    out.SolutionFound = m.SolutionFound;
+    out.SolutionUnique = m.SolutionUnique;
     return out;
 }
 

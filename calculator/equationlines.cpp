@@ -9,7 +9,6 @@
 
 namespace vx {
 
-int NumFixed = 0;
 
 bool ReadLineNumber(const QString &text, double &value)
 {
@@ -117,7 +116,6 @@ int GetNumFixed(const LineCompounds &lines, const Equation &eq)
     for (int i = 1; i <= LineCount; ++i)
         if (IsFixed(lines, eq, i))
             ++n;
-    NumFixed = n;
     return n;
 }
 
@@ -127,7 +125,6 @@ int GetNumFixed(Table &compounds, const Equation &eq)
     for (int i = 1; i <= LineCount; ++i)
         if (IsFixed(compounds, eq, i))
             ++n;
-    NumFixed = n;
     return n;
 }
 

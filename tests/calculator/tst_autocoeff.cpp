@@ -246,7 +246,7 @@ private Q_SLOTS:
     {
         Equation eq = MakeEquation({"H2:2*", "O2:*", "Unknown:3*", ":4*", "H2O:x*"}, {"H2O: 1 *", "CO2:5"});
         QCOMPARE(GetNumFixed(*our, eq), 2);
-        QCOMPARE(NumFixed, 2);
+        QCOMPARE(SolveCoefficients(*our, eq).NumFixed, 2);
     }
 };
 
