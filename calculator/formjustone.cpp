@@ -16,8 +16,6 @@
 #include "calculator/typinglimit.h"
 #include "controls/compoundcombo.h"
 #include "controls/compoundcombolist.h"
-#include "database/formsolvate.h"
-#include "database/mnozdlg.h"
 #include "engine/compounds.h"
 #include "engine/gauss.h"
 #include "engine/helpcontext.h"
@@ -47,12 +45,6 @@ namespace vx {
 TFormJustOne *FormJustOne = nullptr;
 
 namespace {
-
-std::vector<std::function<void()>> &LanguageWindows()
-{
-    static std::vector<std::function<void()>> windows;
-    return windows;
-}
 
 // Sets the window's Busy flag and shows the hour-glass for one scope; both
 // come back as they were on every way out.
@@ -89,37 +81,6 @@ void SetText(QLineEdit *edit, const QString &text)
 }
 
 } // namespace
-
-namespace {
-
-// Every long-lived window but the main one takes the current language.
-void SetOtherWindowsLanguage()
-{
-    if (FormBalance)
-        FormBalance->SetLanguage();
-    if (FormSolution)
-        FormSolution->SetLanguage();
-    if (FormSolvate)
-        FormSolvate->SetLanguage();
-    if (MnozDlg)
-        MnozDlg->SetLanguage();
-    for (const auto &f : LanguageWindows())
-        f();
-}
-
-} // namespace
-
-void SetLanguageAll()
-{
-    SetOtherWindowsLanguage();
-    if (FormJustOne)
-        FormJustOne->SetLanguage();
-}
-
-void AddLanguageWindow(std::function<void()> setLanguage)
-{
-    LanguageWindows().push_back(std::move(setLanguage));
-}
 
 TFormJustOne::TFormJustOne(QWidget *parent) : QMainWindow(parent)
 {

@@ -197,6 +197,8 @@ extern TFormJustOne *FormJustOne;
 
 // Every long-lived window takes the current language; the main window last.
 void SetLanguageAll();
+// Every long-lived window but the main one takes the current language.
+void SetOtherWindowsLanguage();
 // Windows of other parts of the program join the language switch here; they
 // are called in the order they were added, before the main window.
 void AddLanguageWindow(std::function<void()> setLanguage);
