@@ -15,6 +15,7 @@
 // shipped one, English over Russian, and over the plain window.
 
 #include "calculator/application.h"
+#include "calculator/compoundwindows.h"
 #include "calculator/formbalance.h"
 #include "calculator/formjustone.h"
 #include "calculator/formsolution.h"
@@ -68,7 +69,7 @@ void FillCompounds(const QString &folder, int count)
     for (int i = 0; have < count; ++i, ++have) {
         const int c = i % 60 + 1, h = (i / 60) % 90 + 1, n = i / 5400 + 1, o = i % 7 + 1;
         t.Insert();
-        t.FieldByName(QStringLiteral("Name"))
+        t.FieldByName(vx::OurDB::Name)
             .setAsString(QStringLiteral("C%1H%2N%3O%4").arg(c).arg(h).arg(n).arg(o));
         vx::TComposition comp;
         comp[0] = {6, double(c)};
@@ -97,16 +98,16 @@ void SaveEquation(const QString &folder, int language)
             conf.InsertRecord(i);
         conf.Edit();
         const auto it = lines.find(i);
-        conf.FieldByName(QStringLiteral("Compound")).setAsString(it == lines.end() ? QStringLiteral("  ") : it->second);
-        conf.FieldByName(QStringLiteral("Mass")).setAsString(i == 1 ? QStringLiteral("10") : QString());
-        conf.FieldByName(QStringLiteral("LastLine")).setAsInteger(1);
-        conf.FieldByName(QStringLiteral("AutoKoeff")).setAsBoolean(true);
+        conf.FieldByName(vx::ConfigDB::Compound).setAsString(it == lines.end() ? QStringLiteral("  ") : it->second);
+        conf.FieldByName(vx::ConfigDB::Mass).setAsString(i == 1 ? QStringLiteral("10") : QString());
+        conf.FieldByName(vx::ConfigDB::LastLine).setAsInteger(1);
+        conf.FieldByName(vx::ConfigDB::AutoKoeff).setAsBoolean(true);
         conf.Post();
     }
     if (!conf.FindKey({101}))
         conf.InsertRecord(101);
     conf.Edit();
-    conf.FieldByName(QStringLiteral("Koeff")).setAsInteger(language);
+    conf.FieldByName(vx::ConfigDB::Koeff).setAsInteger(language);
     conf.Post();
     conf.Commit();
 }
@@ -312,7 +313,7 @@ void BM_ReturnFromDatabaseWindow(benchmark::State &state)
     vx::SetDatabaseWindow([](QWidget *) {});
     for (auto _ : state)
         w->N1Click();
-    vx::SetDatabaseWindow({});
+    vx::RestoreCompoundWindows();
     if (w->CompoundItems().size() < 2 + CompoundCount(folder))
         state.SkipWithError("the lists were not rebuilt");
     state.counters["compounds"] = CompoundCount(folder);
@@ -336,7 +337,7 @@ void BM_WalkCompoundNames(benchmark::State &state)
     for (auto _ : state) {
         QStringList names;
         for (t.First(); !t.Eof(); t.Next())
-            names.append(t.FieldByName("Name").AsString());
+            names.append(t.FieldByName(vx::OurDB::Name).AsString());
         benchmark::DoNotOptimize(names);
     }
     state.counters["compounds"] = t.RecordCount();

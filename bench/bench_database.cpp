@@ -6,6 +6,7 @@
 // QSqlTableModel in a QTableView inserting into the same file in the same
 // run.
 
+#include "calculator/compoundwindows.h"
 #include "calculator/formbalance.h"
 #include "calculator/formjustone.h"
 #include "calculator/formsolution.h"
@@ -186,7 +187,7 @@ void BM_MainWindowReturn(benchmark::State &state)
     QCoreApplication::processEvents();
     for (auto _ : state)
         w->N1Click();
-    vx::SetDatabaseWindow({});
+    vx::RestoreCompoundWindows();
 }
 BENCHMARK(BM_MainWindowReturn)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(5);
 

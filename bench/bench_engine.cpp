@@ -304,24 +304,25 @@ void BM_SolveSixteenLines(benchmark::State &state)
             state.SkipWithError("a line's formula does not parse");
             return;
         }
+    BalanceMatrix solver;
     for (auto _ : state) {
-        ClearMatrix();
+        solver.ClearMatrix();
         for (int line = 1; line <= 16; ++line) {
-            ++MatrixCols;
-            ColumnLine[MatrixCols] = std::uint8_t(line);
+            ++solver.MatrixCols;
+            solver.ColumnLine[solver.MatrixCols] = std::uint8_t(line);
             for (const auto &slot : comps[line - 1])
                 if (IsBalanceElement(slot.Elem))
-                    ReactionMatrix[slot.Elem][MatrixCols] += line <= 8 ? slot.Koeff : -slot.Koeff;
+                    solver.ReactionMatrix[slot.Elem][solver.MatrixCols] += line <= 8 ? slot.Koeff : -slot.Koeff;
         }
-        RemoveZeroRows();
-        EliminateMatrix();
-        BackSubstitute();
-        benchmark::DoNotOptimize(SolutionVector);
+        solver.RemoveZeroRows();
+        solver.EliminateMatrix();
+        solver.BackSubstitute();
+        benchmark::DoNotOptimize(solver.SolutionVector);
     }
-    if (!SolutionFound)
+    if (!solver.SolutionFound)
         state.SkipWithError("no solution");
     state.SetItemsProcessed(state.iterations());
-    state.SetLabel(SolutionUnique ? "unique" : "several solutions");
+    state.SetLabel(solver.SolutionUnique ? "unique" : "several solutions");
 }
 BENCHMARK(BM_SolveSixteenLines)->Unit(benchmark::kMicrosecond);
 

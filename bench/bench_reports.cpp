@@ -59,10 +59,10 @@ void MakeTables(const QString &folder)
     for (int num = 1; num <= 16; ++num) {
         c.FindKey({num});
         c.Edit();
-        c.FieldByName("Koeff").setAsString(QString::number(num));
-        c.FieldByName("Compound").setAsString(names.at((num - 1) % names.size()));
+        c.FieldByName(vx::ConfigDB::Koeff).setAsString(QString::number(num));
+        c.FieldByName(vx::ConfigDB::Compound).setAsString(names.at((num - 1) % names.size()));
         LineCompounds << names.at((num - 1) % names.size());
-        c.FieldByName("Mass").setAsString(QString::number(num * 12.345678, 'f', 5));
+        c.FieldByName(vx::ConfigDB::Mass).setAsString(QString::number(num * 12.345678, 'f', 5));
         c.Post();
     }
 }

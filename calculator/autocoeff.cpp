@@ -4,6 +4,7 @@
 #include "engine/helpers.h"
 #include "engine/gauss.h"
 #include "engine/mendun.h"
+#include "engine/settings.h"
 #include "platform/table.h"
 
 #include <cmath>
@@ -14,33 +15,33 @@ namespace {
 
 // Adds the composition of a line's compound, times `factor`, into matrix
 // column `col` with the sign of the line's side.
-void AddComposition(const TComposition &c, int line, int col, double factor, SolveOutcome &out)
+void AddComposition(const TComposition &c, int line, int col, double factor, BalanceMatrix &m, SolveOutcome &out)
 {
     for (const TCompositionItem &item : c) {
         if (!IsBalanceElement(item.Elem))
             continue;
         if (IsReactantLine(line)) {
-            ReactionMatrix[size_t(item.Elem)][size_t(col)] += item.Koeff * factor;
+            m.ReactionMatrix[size_t(item.Elem)][size_t(col)] += item.Koeff * factor;
             out.InReactants[size_t(item.Elem)] = true;
         } else {
-            ReactionMatrix[size_t(item.Elem)][size_t(col)] -= item.Koeff * factor;
+            m.ReactionMatrix[size_t(item.Elem)][size_t(col)] -= item.Koeff * factor;
             out.InProducts[size_t(item.Elem)] = true;
         }
     }
 }
 
-void SolutionToText(const LineCompounds &lines, Equation &eq)
+void SolutionToText(BalanceMatrix &m, const LineCompounds &lines, Equation &eq)
 {
-    if (!SolutionFound)
+    if (!m.SolutionFound)
         return;
     long double best = 1;
     if (GetNumFixed(lines, eq) == 0) {
-        best = WholeNumberMultiplier(SolutionVector);
+        best = WholeNumberMultiplier(m.SolutionVector);
     } else {
-        const double base = SolutionVector[0];
+        const double base = m.SolutionVector[0];
         for (int i = 1; i <= LineCount; ++i)
-            SolutionVector[size_t(i)] /= base;
-        SolutionVector[0] = 1;
+            m.SolutionVector[size_t(i)] /= base;
+        m.SolutionVector[0] = 1;
     }
     for (int i = 1; i <= LineCount; ++i) {
         const bool found = lines[size_t(i)].ID != 0;
@@ -50,7 +51,7 @@ void SolutionToText(const LineCompounds &lines, Equation &eq)
             eq[i].Koeff.clear();
             continue;
         }
-        eq[i].Koeff = CoefficientText(best * (long double)SolutionVector[size_t(i)]);
+        eq[i].Koeff = CoefficientText(best * (long double)m.SolutionVector[size_t(i)]);
     }
 }
 
@@ -64,7 +65,8 @@ SolveOutcome SolveCoefficients(Table &compounds, Equation &eq)
 SolveOutcome SolveCoefficients(const LineCompounds &lines, Equation &eq)
 {
     SolveOutcome out;
-    ClearMatrix();
+    BalanceMatrix m;
+    m.ClearMatrix();
     const int fixed = GetNumFixed(lines, eq);
     out.NumFixed = fixed;
 
@@ -73,33 +75,33 @@ SolveOutcome SolveCoefficients(const LineCompounds &lines, Equation &eq)
             continue; // fixed lines go to the constant column, unusable locked lines nowhere
         if (lines[size_t(i)].ID == 0)
             continue;
-        ++MatrixCols;
-        ColumnLine[size_t(MatrixCols)] = std::uint8_t(i);
-        AddComposition(lines[size_t(i)].Composition, i, MatrixCols, 1.0, out);
+        ++m.MatrixCols;
+        m.ColumnLine[size_t(m.MatrixCols)] = std::uint8_t(i);
+        AddComposition(lines[size_t(i)].Composition, i, m.MatrixCols, 1.0, m, out);
     }
     if (fixed > 0) {
-        ++MatrixCols;
-        ColumnLine[size_t(MatrixCols)] = 0;
+        ++m.MatrixCols;
+        m.ColumnLine[size_t(m.MatrixCols)] = 0;
         for (int i = 1; i <= LineCount; ++i) {
             if (!IsFixed(lines, eq, i))
                 continue;
             double c = 0;
             ReadLineNumber(eq[i].Koeff, c);
-            AddComposition(lines[size_t(i)].Composition, i, MatrixCols, c, out);
+            AddComposition(lines[size_t(i)].Composition, i, m.MatrixCols, c, m, out);
         }
     }
-    if (MatrixCols < 2)
+    if (m.MatrixCols < 2)
         return out;
 
-    RemoveZeroRows();
-    EliminateMatrix();
-    BackSubstitute();
-    if (fixed > 0 && SolutionVector[0] == 0.0)
-        SolutionFound = false;
-    SolutionToText(lines, eq);
+    m.RemoveZeroRows();
+    m.EliminateMatrix();
+    m.BackSubstitute();
+    if (fixed > 0 && m.SolutionVector[0] == 0.0)
+        m.SolutionFound = false;
+    SolutionToText(m, lines, eq);
     out.Built = true;
-    out.SolutionFound = SolutionFound;
-    out.SolutionUnique = SolutionUnique;
+    out.SolutionFound = m.SolutionFound;
+    out.SolutionUnique = m.SolutionUnique;
     return out;
 }
 
@@ -138,19 +140,18 @@ QString CoefficientText(long double value)
 
 VerdictText SolutionVerdict(bool autoKoeff, bool found, bool unique, int language)
 {
-    const bool en = language == 2;
     if (!autoKoeff)
         return {QString(), clWindowText, false};
     if (!found)
         return {NoSolutionText(language), clRed, true};
     if (unique)
-        return {en ? QStringLiteral("One Solution") : QStringLiteral("Решение единственно"), clWindowText, true};
-    return {en ? QStringLiteral("Several solutions") : QStringLiteral("Решение НЕ единственно"), clWindowText, true};
+        return {TextFor("Решение единственно", "One Solution", language), clWindowText, true};
+    return {TextFor("Решение НЕ единственно", "Several solutions", language), clWindowText, true};
 }
 
 QString NoSolutionText(int language)
 {
-    return language == 2 ? QStringLiteral("No solution") : QStringLiteral("Решение отсутствует");
+    return TextFor("Решение отсутствует", "No solution", language);
 }
 
 void AppendSymbol(QString &list, const QString &symbol)

@@ -1,5 +1,6 @@
 #include "calculator/configstore.h"
 
+#include "engine/schema.h"
 #include "platform/table.h"
 
 namespace vx {
@@ -8,7 +9,7 @@ namespace {
 
 bool FindRecord(Table &conf, int num)
 {
-    return conf.FindKey({num}) && conf.FieldByName(QStringLiteral("Num")).AsInteger() == num;
+    return conf.FindKey({num}) && conf.FieldByName(ConfigDB::Num).AsInteger() == num;
 }
 
 // Stands on record `num` in edit state, adding it when it is missing.
@@ -35,28 +36,28 @@ void SaveConfig(Table &conf, const SavedWindowState &state)
         for (int i = 1; i <= LineCount; ++i) {
             const EquationLine &line = state.Lines[i];
             EditRecord(conf, i);
-            conf.FieldByName(QStringLiteral("Koeff")).setAsString(line.Koeff);
-            conf.FieldByName(QStringLiteral("Compound")).setAsString(line.Compound);
-            conf.FieldByName(QStringLiteral("Mass")).setAsString(line.Mass);
-            conf.FieldByName(QStringLiteral("LastLine")).setAsInteger(state.Lines.LastLine);
-            conf.FieldByName(QStringLiteral("AutoKoeff")).setAsBoolean(state.AutoKoeff);
+            conf.FieldByName(ConfigDB::Koeff).setAsString(line.Koeff);
+            conf.FieldByName(ConfigDB::Compound).setAsString(line.Compound);
+            conf.FieldByName(ConfigDB::Mass).setAsString(line.Mass);
+            conf.FieldByName(ConfigDB::LastLine).setAsInteger(state.Lines.LastLine);
+            conf.FieldByName(ConfigDB::AutoKoeff).setAsBoolean(state.AutoKoeff);
             conf.Post();
         }
         const QRect &b = state.Placement.Bounds;
         EditRecord(conf, ConfigPlacementRecord);
-        conf.FieldByName(QStringLiteral("AutoKoeff")).setAsBoolean(state.Placement.Maximized);
-        conf.FieldByName(QStringLiteral("Koeff")).setAsString(QString::number(b.left()));
-        conf.FieldByName(QStringLiteral("Compound")).setAsString(QString::number(b.top()));
-        conf.FieldByName(QStringLiteral("Mass")).setAsString(QString::number(b.width()));
-        conf.FieldByName(QStringLiteral("LastLine")).setAsInteger(b.height());
+        conf.FieldByName(ConfigDB::AutoKoeff).setAsBoolean(state.Placement.Maximized);
+        conf.FieldByName(ConfigDB::Koeff).setAsString(QString::number(b.left()));
+        conf.FieldByName(ConfigDB::Compound).setAsString(QString::number(b.top()));
+        conf.FieldByName(ConfigDB::Mass).setAsString(QString::number(b.width()));
+        conf.FieldByName(ConfigDB::LastLine).setAsInteger(b.height());
         conf.Post();
 
         EditRecord(conf, ConfigLanguageRecord);
-        conf.FieldByName(QStringLiteral("Koeff")).setAsInteger(state.Language);
+        conf.FieldByName(ConfigDB::Koeff).setAsInteger(state.Language);
         conf.Post();
 
         EditRecord(conf, ConfigLockRecord);
-        conf.FieldByName(QStringLiteral("Compound")).setAsString(LockMask(state.Lines));
+        conf.FieldByName(ConfigDB::Compound).setAsString(LockMask(state.Lines));
         conf.Post();
         conf.Commit();
     } catch (...) {
@@ -79,13 +80,13 @@ void ReadConfigLines(Table &conf, Equation &eq, bool &autoKoeff)
             line.Locked = locked;
             continue;
         }
-        line.Koeff = conf.FieldByName(QStringLiteral("Koeff")).AsString();
-        line.Compound = conf.FieldByName(QStringLiteral("Compound")).AsString();
-        line.Mass = conf.FieldByName(QStringLiteral("Mass")).AsString();
+        line.Koeff = conf.FieldByName(ConfigDB::Koeff).AsString();
+        line.Compound = conf.FieldByName(ConfigDB::Compound).AsString();
+        line.Mass = conf.FieldByName(ConfigDB::Mass).AsString();
         if (i == LineCount) {
-            const int last = conf.FieldByName(QStringLiteral("LastLine")).AsInteger();
+            const int last = conf.FieldByName(ConfigDB::LastLine).AsInteger();
             eq.LastLine = IsLineNumber(last) ? last : 0;
-            autoKoeff = conf.FieldByName(QStringLiteral("AutoKoeff")).AsBoolean();
+            autoKoeff = conf.FieldByName(ConfigDB::AutoKoeff).AsBoolean();
         }
     }
 }
@@ -95,14 +96,14 @@ bool ReadPlacement(Table &conf, WindowPlacement &placement)
     if (!FindRecord(conf, ConfigPlacementRecord))
         return false;
     // A maximised window needs no bounds.
-    placement.Maximized = conf.FieldByName(QStringLiteral("AutoKoeff")).AsBoolean();
+    placement.Maximized = conf.FieldByName(ConfigDB::AutoKoeff).AsBoolean();
     placement.Bounds = QRect();
     int left = 0, top = 0, width = 0;
-    if (!ReadInt(conf.FieldByName(QStringLiteral("Koeff")).AsString(), left)
-        || !ReadInt(conf.FieldByName(QStringLiteral("Compound")).AsString(), top)
-        || !ReadInt(conf.FieldByName(QStringLiteral("Mass")).AsString(), width))
+    if (!ReadInt(conf.FieldByName(ConfigDB::Koeff).AsString(), left)
+        || !ReadInt(conf.FieldByName(ConfigDB::Compound).AsString(), top)
+        || !ReadInt(conf.FieldByName(ConfigDB::Mass).AsString(), width))
         return placement.Maximized;
-    const int height = conf.FieldByName(QStringLiteral("LastLine")).AsInteger();
+    const int height = conf.FieldByName(ConfigDB::LastLine).AsInteger();
     placement.Bounds = QRect(left, top, width, height);
     return true;
 }
@@ -112,16 +113,16 @@ int ReadLanguage(Table &conf)
     if (!FindRecord(conf, ConfigLanguageRecord))
         return 0;
     int n = 0;
-    if (!ReadInt(conf.FieldByName(QStringLiteral("Koeff")).AsString(), n))
+    if (!ReadInt(conf.FieldByName(ConfigDB::Koeff).AsString(), n))
         return 0;
-    return n == 1 || n == 2 ? n : 0;
+    return n == LanguageRussian || n == LanguageEnglish ? n : 0;
 }
 
 bool ReadLockMask(Table &conf, QString &mask)
 {
     if (!FindRecord(conf, ConfigLockRecord))
         return false;
-    mask = conf.FieldByName(QStringLiteral("Compound")).AsString();
+    mask = conf.FieldByName(ConfigDB::Compound).AsString();
     return true;
 }
 

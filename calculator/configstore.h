@@ -8,6 +8,7 @@
 //   record 103     Compound = the lock mask, "+" for a locked line
 
 #include "calculator/equationlines.h"
+#include "engine/settings.h"
 
 #include <QRect>
 
@@ -24,7 +25,7 @@ struct SavedWindowState {
     Equation Lines;
     bool AutoKoeff = false;
     WindowPlacement Placement;
-    int Language = 1;
+    int Language = LanguageRussian;
 };
 
 // Writes the lines, the placement, the language and the lock mask, adding

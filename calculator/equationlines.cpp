@@ -2,13 +2,13 @@
 
 #include "engine/compounds.h"
 #include "engine/helpers.h"
+#include "engine/settings.h"
 #include "platform/table.h"
 
 #include <QHash>
 
 namespace vx {
 
-int NumFixed = 0;
 
 bool ReadLineNumber(const QString &text, double &value)
 {
@@ -116,7 +116,6 @@ int GetNumFixed(const LineCompounds &lines, const Equation &eq)
     for (int i = 1; i <= LineCount; ++i)
         if (IsFixed(lines, eq, i))
             ++n;
-    NumFixed = n;
     return n;
 }
 
@@ -126,7 +125,6 @@ int GetNumFixed(Table &compounds, const Equation &eq)
     for (int i = 1; i <= LineCount; ++i)
         if (IsFixed(compounds, eq, i))
             ++n;
-    NumFixed = n;
     return n;
 }
 
@@ -159,6 +157,6 @@ void ApplyLockMask(Equation &eq, const QString &mask)
 namespace vx {
 QString NewCompoundEntry(int language)
 {
-    return language == 2 ? QStringLiteral("New compound ") : QStringLiteral("Новое соединение");
+    return TextFor("Новое соединение", "New compound ", language);
 }
 } // namespace vx

@@ -81,10 +81,9 @@ bool FullLine(const LineCompounds &lines, const Equation &eq, long line);
 bool IsFixed(Table &compounds, const Equation &eq, int line);
 bool IsFixed(const LineCompounds &lines, const Equation &eq, int line);
 
-// Number of fixed lines; also stored in NumFixed.
+// Number of fixed lines.
 int GetNumFixed(Table &compounds, const Equation &eq);
 int GetNumFixed(const LineCompounds &lines, const Equation &eq);
-extern int NumFixed;
 
 // Index of a name among the items of a compound list: 0 for a blank name,
 // else the first item from 1 on equal to it exactly, else 0.

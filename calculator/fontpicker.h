@@ -4,6 +4,7 @@
 // its colour.  Tests answer it through a hook instead of running it.
 
 #include "engine/fonts.h"
+#include "engine/settings.h"
 
 #include <QDialog>
 #include <functional>
@@ -53,7 +54,7 @@ private:
     QString m_shownFamily;
     TColor m_extraColor = 0;
     bool m_hasExtra = false;
-    int m_language = 1;
+    int m_language = LanguageRussian;
     int m_lastIndex = 0;
 };
 

@@ -33,15 +33,9 @@ TFormBalance::TFormBalance(QWidget *parent) : QDialog(parent)
 
 void TFormBalance::SetLanguage()
 {
-    if (Language == 1) {
-        setWindowTitle(QStringLiteral("Баланс по элементам"));
-        Label1->setText(QStringLiteral("Баланс отсутствует по элементам:"));
-        Label3->setText(QStringLiteral("Баланс полный по элементам:"));
-    } else if (Language == 2) {
-        setWindowTitle(QStringLiteral("Balance of elements"));
-        Label1->setText(QStringLiteral("Balance absents for following elements:"));
-        Label3->setText(QStringLiteral("Balance is full for following elements:"));
-    }
+    setWindowTitle(TextFor("Баланс по элементам", "Balance of elements", Language));
+    Label1->setText(TextFor("Баланс отсутствует по элементам:", "Balance absents for following elements:", Language));
+    Label3->setText(TextFor("Баланс полный по элементам:", "Balance is full for following elements:", Language));
 }
 
 void TFormBalance::SetLists(const QString &failing, const QString &holding)

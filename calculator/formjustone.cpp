@@ -1,12 +1,11 @@
 #include "calculator/formjustone.h"
 
-#include "calculator/aboutbox.h"
 #include "calculator/autocoeff.h"
 #include "calculator/captions.h"
 #include "calculator/clicklabel.h"
+#include "calculator/compoundwindows.h"
 #include "calculator/configstore.h"
 #include "calculator/equationmodel.h"
-#include "calculator/fontpicker.h"
 #include "calculator/formbalance.h"
 #include "calculator/formjustonelayout.h"
 #include "calculator/formsolution.h"
@@ -17,56 +16,32 @@
 #include "calculator/typinglimit.h"
 #include "controls/compoundcombo.h"
 #include "controls/compoundcombolist.h"
-#include "engine/browser.h"
 #include "engine/compounds.h"
-#include "engine/gauss.h"
 #include "engine/helpcontext.h"
 #include "controls/opentable.h"
 #include "engine/savestatus.h"
 #include "engine/schema.h"
 #include "engine/settings.h"
 #include "controls/widgetcolors.h"
-#include "platform/displayapplet.h"
 #include "platform/helpwindow.h"
 #include "platform/messagebox.h"
 #include "platform/table.h"
 #include "platform/windowframe.h"
-#include "reports/formpreview.h"
 #include "reports/printform.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QTimer>
 
 namespace vx {
 
 TFormJustOne *FormJustOne = nullptr;
 
 namespace {
-
-std::vector<std::function<void()>> &LanguageWindows()
-{
-    static std::vector<std::function<void()>> windows;
-    return windows;
-}
-
-NewCompoundDialog &CompoundDialog()
-{
-    static NewCompoundDialog dialog;
-    return dialog;
-}
-
-DatabaseWindow &DatabaseWindowHook()
-{
-    static DatabaseWindow window;
-    return window;
-}
 
 // Sets the window's Busy flag and shows the hour-glass for one scope; both
 // come back as they were on every way out.
@@ -104,43 +79,6 @@ void SetText(QLineEdit *edit, const QString &text)
 
 } // namespace
 
-namespace {
-
-// Every long-lived window but the main one takes the current language.
-void SetOtherWindowsLanguage()
-{
-    if (FormBalance)
-        FormBalance->SetLanguage();
-    if (FormSolution)
-        FormSolution->SetLanguage();
-    for (const auto &f : LanguageWindows())
-        f();
-}
-
-} // namespace
-
-void SetLanguageAll()
-{
-    SetOtherWindowsLanguage();
-    if (FormJustOne)
-        FormJustOne->SetLanguage();
-}
-
-void AddLanguageWindow(std::function<void()> setLanguage)
-{
-    LanguageWindows().push_back(std::move(setLanguage));
-}
-
-void SetNewCompoundDialog(NewCompoundDialog dialog)
-{
-    CompoundDialog() = std::move(dialog);
-}
-
-void SetDatabaseWindow(DatabaseWindow window)
-{
-    DatabaseWindowHook() = std::move(window);
-}
-
 TFormJustOne::TFormJustOne(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("FormJustOne"));
@@ -170,187 +108,6 @@ TFormJustOne::~TFormJustOne()
         FormJustOne = nullptr;
 }
 
-void TFormJustOne::CreateControls()
-{
-    m_client = new QWidget(this);
-    m_client->setObjectName(QStringLiteral("ClientArea"));
-    setCentralWidget(m_client);
-    QWidget *c = m_client;
-
-    Bevel1 = new QFrame(c);
-    Bevel1->setObjectName(QStringLiteral("Bevel1"));
-    Bevel2 = new QFrame(c);
-    Bevel2->setObjectName(QStringLiteral("Bevel2"));
-    Bevel3 = new QFrame(c);
-    Bevel3->setObjectName(QStringLiteral("Bevel3"));
-    for (QFrame *b : {Bevel1, Bevel2, Bevel3})
-        b->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    Bevel1->setGeometry(0, 6, 314, 281);
-    Bevel2->setGeometry(318, 6, 314, 281);
-
-    // Column titles: each odd label is the shadow drawn under its even
-    // partner, so it is made first.
-    const int designLeft[13] = {0, 80, 79, 238, 237, 398, 397, 556, 555, 3, 2, 322, 321};
-    for (int i = 1; i <= 12; ++i) {
-        auto *l = new QLabel(c);
-        l->setObjectName(QStringLiteral("Label%1").arg(i));
-        l->move(designLeft[i], (i % 2) ? 6 : 5);
-        m_titles[size_t(i)] = l;
-    }
-    // The shadows go under their partners.
-    for (int i = 1; i <= 12; i += 2)
-        m_titles[size_t(i)]->stackUnder(m_titles[size_t(i + 1)]);
-
-    m_compounds = new CompoundList(this);
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    N5 = PopupMenu1->addAction(QString());
-    N5->setObjectName(QStringLiteral("N5"));
-    N6 = PopupMenu1->addAction(QString());
-    N6->setObjectName(QStringLiteral("N6"));
-    connect(PopupMenu1, &QMenu::aboutToShow, this, &TFormJustOne::PopupMenu1Popup);
-    connect(N5, &QAction::triggered, this, EdgeSlot(this, [this] { N5Click(); }));
-    connect(N6, &QAction::triggered, this, EdgeSlot(this, [this] { N6Click(); }));
-
-    for (int i = 1; i <= LineCount; ++i) {
-        const bool left = i <= ReactantLineCount;
-        const int top = RowTop + RowPitch * ((i - 1) % ReactantLineCount);
-        auto *k = new QLineEdit(c);
-        k->setObjectName(QStringLiteral("K%1").arg(i));
-        // Eight characters for typing; the program's own texts stay whole.
-        new TypingLimit(8, k);
-        k->setGeometry(left ? 3 : 321, top, EditWidth, LineHeight);
-        k->setProperty("helpContext", HelpMainWindow);
-        k->setContextMenuPolicy(Qt::CustomContextMenu);
-        SetBackgroundColor(k, clWhite);
-        connect(k, &QLineEdit::textChanged, this, EdgeSlot(this, [this, k] { K_All_Change(k); }));
-        connect(k, &QWidget::customContextMenuRequested, this,
-                [this, k](const QPoint &pos) { ShowCoeffPopup(k, k->mapToGlobal(pos)); });
-
-        auto *cb = new TMendKeyComboBox(c);
-        cb->setObjectName(QStringLiteral("MendKeyComboBox%1").arg(i));
-        cb->setModel(m_compounds);
-        cb->setMaxVisibleItems(12);
-        cb->setItemHeight(19);
-        cb->setGeometry(left ? 79 : 397, top, 156, LineHeight);
-        cb->setProperty("helpContext", HelpMainWindow);
-        connect(cb, &TCustomKeyCombo::changed, this, EdgeSlot(this, [this, cb] { CB_All_Change(cb); }));
-        connect(cb, &TCustomKeyCombo::keyDown, this,
-                [this, cb](int key, Qt::KeyboardModifiers) { AtSlotEdge(this, [&] { MendKeyComboBoxKeyDown(cb, key); }); });
-
-        auto *e = new QLineEdit(c);
-        e->setObjectName(QStringLiteral("E%1").arg(i));
-        e->setGeometry(left ? 238 : 556, top, EditWidth, LineHeight);
-        e->setProperty("helpContext", HelpMainWindow);
-        SetBackgroundColor(e, clWindow);
-        connect(e, &QLineEdit::textChanged, this, EdgeSlot(this, [this, e] { E_All_Change(e); }));
-        CoeffEdits[size_t(i)] = k;
-        CompoundBoxes[size_t(i)] = cb;
-        MassEdits[size_t(i)] = e;
-    }
-    // Tab order along the lines.
-    QWidget *prev = nullptr;
-    for (int i = 1; i <= LineCount; ++i)
-        for (QWidget *w : {static_cast<QWidget *>(CoeffEdits[size_t(i)]), static_cast<QWidget *>(CompoundBoxes[size_t(i)]),
-                           static_cast<QWidget *>(MassEdits[size_t(i)])}) {
-            if (prev)
-                setTabOrder(prev, w);
-            prev = w;
-        }
-
-    LabelAuto = new QLabel(QStringLiteral("Авторасстановка коэффициентов"), c);
-    LabelAuto->setObjectName(QStringLiteral("LabelAuto"));
-    {
-        TFont f(QStringLiteral("System"), 10, 0, clBtnFace);
-        LabelAuto->setFont(ToQFont(f));
-        SetTextColor(LabelAuto, clBtnFace);
-    }
-    AutoKoeff = new QCheckBox(c);
-    AutoKoeff->setObjectName(QStringLiteral("AutoKoeff"));
-    connect(AutoKoeff, &QCheckBox::toggled, this, EdgeSlot(this, [this] { AutoKoeffClick(); }));
-
-    LabelSingle = new TClickLabel(c);
-    LabelSingle->setObjectName(QStringLiteral("LabelSingle"));
-    LabelSingle->move(400, m_verdictTop);
-    connect(LabelSingle, &TClickLabel::clicked, this, EdgeSlot(this, [this] { LabelSingleClick(); }));
-    LabelBalance = new TClickLabel(c);
-    LabelBalance->setObjectName(QStringLiteral("LabelBalance"));
-    LabelBalance->move(8, m_verdictTop);
-    connect(LabelBalance, &TClickLabel::clicked, this, EdgeSlot(this, [this] { LabelBalanceClick(); }));
-}
-
-void TFormJustOne::CreateMenus()
-{
-    QMenuBar *bar = menuBar();
-    bar->setObjectName(QStringLiteral("MainMenu1"));
-    QHash<QString, QMenu *> submenus;
-    for (const MenuItemInfo &m : MainMenuItems()) {
-        const QString name = QString::fromLatin1(m.name);
-        QAction *a = nullptr;
-        if (m.kind == MenuItemKind::Submenu) {
-            QMenu *sub = new QMenu(this);
-            sub->setObjectName(name + QStringLiteral("Menu"));
-            submenus.insert(name, sub);
-            if (m.parent)
-                a = submenus.value(QString::fromLatin1(m.parent))->addMenu(sub);
-            else
-                a = bar->addMenu(sub);
-        } else {
-            QMenu *parentMenu = m.parent ? submenus.value(QString::fromLatin1(m.parent)) : nullptr;
-            a = parentMenu ? parentMenu->addAction(QString()) : bar->addAction(QString());
-        }
-        a->setObjectName(name);
-        if (m.helpContext)
-            a->setProperty("helpContext", m.helpContext);
-        m_menuItems.append(a);
-    }
-    for (QAction *a : m_menuItems) {
-        const QString n = a->objectName();
-        if (n == QLatin1String("NRussian") || n == QLatin1String("NEnglish"))
-            a->setCheckable(true);
-    }
-    UpdateMenuAvailability();
-    const std::pair<const char *, void (TFormJustOne::*)()> handlers[] = {
-        {"NRussian", &TFormJustOne::NRussianClick},
-        {"NEnglish", &TFormJustOne::NEnglishClick},
-        {"N2", &TFormJustOne::N2Click},
-        {"N3", &TFormJustOne::N3Click},
-        {"N4", &TFormJustOne::N4Click},
-        {"NFmain", &TFormJustOne::NFmainClick},
-        {"NFsubheaders", &TFormJustOne::NFsubheadersClick},
-        {"NFprint", &TFormJustOne::NFprintClick},
-        {"NFmenu", &TFormJustOne::NFmenuClick},
-        {"NFheaders", &TFormJustOne::NFmenuClick},
-        {"About1", &TFormJustOne::About1Click},
-        {"WWW1", &TFormJustOne::WWW1Click},
-        {"Quest1", &TFormJustOne::Quest1Click},
-        {"Exit1", &TFormJustOne::Exit1Click},
-        {"N1", &TFormJustOne::N1Click},
-    };
-    for (const auto &[name, handler] : handlers)
-        if (QAction *a = MenuItem(QLatin1String(name)))
-            connect(a, &QAction::triggered, this, EdgeSlot(this, [this, handler] { (this->*handler)(); }));
-}
-
-void TFormJustOne::UpdateMenuAvailability()
-{
-    MenuAvailability can;
-    can.printingAvailable = PrintingAvailable;
-    can.webAvailable = WebAvailable;
-    can.databaseWindowAvailable = bool(DatabaseWindowHook());
-    can.displaySettingsAvailable = DisplayAppletAvailable();
-    for (QAction *a : m_menuItems)
-        a->setEnabled(a->menu() != nullptr || MenuItemEnabled(a->objectName(), can));
-}
-
-QAction *TFormJustOne::MenuItem(const QString &name) const
-{
-    for (QAction *a : m_menuItems)
-        if (a->objectName() == name)
-            return a;
-    return nullptr;
-}
-
 void TFormJustOne::FormCreate()
 {
     setProperty("helpContext", HelpMainWindow);
@@ -369,14 +126,14 @@ void TFormJustOne::FormCreate()
     TM = new Table(this);
     TM->setTableName(MendelevDBName);
     TM->setReadOnly(true);
-    Table1 = new Table(this);
-    Table1->setTableName(OurDBName);
-    Table1->setReadOnly(true);
-    m_model = new EquationModel({*Table1, *TM}, this);
+    OurTable = new Table(this);
+    OurTable->setTableName(OurDBName);
+    OurTable->setReadOnly(true);
+    m_model = new EquationModel({*OurTable, *TM}, this);
     connect(m_model, &EquationModel::changed, this, &TFormJustOne::Paint);
     OpenTableOrHalt(*TConf);
     OpenTableOrHalt(*TM);
-    OpenTableOrHalt(*Table1);
+    OpenTableOrHalt(*OurTable);
 
     SetSubHeaders();
     if (PrintingAvailable && PrintForm)
@@ -565,10 +322,10 @@ void TFormJustOne::CBChange(TMendKeyComboBox *combo)
 bool TFormJustOne::NewCompoundStep(TMendKeyComboBox *combo)
 {
     QString name;
-    const NewCompoundDialog &dialog = CompoundDialog();
+    const NewCompoundDialog &dialog = CurrentNewCompoundDialog();
     const bool confirmed = dialog && dialog(this, name);
-    const bool found = confirmed && Table1->FindKey({name})
-                       && Table1->FieldByName(QStringLiteral("Name")).AsString() == name;
+    const bool found = confirmed && OurTable->FindKey({name})
+                       && OurTable->FieldByName(OurDB::Name).AsString() == name;
     if (!found) {
         BusyScope busy(*this);
         combo->setCurrentIndex(0);
@@ -577,7 +334,7 @@ bool TFormJustOne::NewCompoundStep(TMendKeyComboBox *combo)
     }
     {
         BusyScope busy(*this);
-        m_compounds->Append(Table1->FieldByName(QStringLiteral("Name")).AsString());
+        m_compounds->Append(OurTable->FieldByName(OurDB::Name).AsString());
         combo->setCurrentIndex(m_compounds->rowCount() - 1);
         m_model->SetCompound(GetLineNumber(combo), combo->currentText());
     }
@@ -625,10 +382,9 @@ void TFormJustOne::E_All_Change(QObject *sender)
         taken = m_model->TypeMass(line, text);
     }
     if (!taken) {
-        MessageDlg(Language == 2
-                       ? QStringLiteral("You must type compound name and/or equation coefficient before typing mass value")
-                       : QStringLiteral("Нельзя задавать массу, если не заданы соединение и/или коэффициент уравнения "
-                                        "при соединени"),
+        MessageDlg(TextFor("Нельзя задавать массу, если не заданы соединение и/или коэффициент уравнения при соединени",
+                           "You must type compound name and/or equation coefficient before typing mass value",
+                           Language),
                    mtError, mbOK, HelpMainWindow, this);
         edit->setText(QString()); // runs this handler again with the empty text
     }
@@ -673,7 +429,7 @@ void TFormJustOne::BuildItems()
     } cursorBack;
 
     // The names alone, read and sorted once.
-    const QStringList names = CompoundList::SortedNames(Table1->FieldTexts(QStringLiteral("Name")));
+    const QStringList names = CompoundList::SortedNames(OurTable->FieldTexts(OurDB::Name));
     // A saved language other than the present one is taken as the language
     // items take it: every window speaks it, and the lists are filled once
     // more with its new-compound entry.
@@ -684,8 +440,8 @@ void TFormJustOne::BuildItems()
             if (names.at(i) != names.at(i - 1))
                 continue;
             CursorPause pause;
-            MessageDlg((Language == 2 ? QStringLiteral("Database includes a number of compounds with one name:")
-                                      : QStringLiteral("В базе данных есть несколько соединений с одним названием:"))
+            MessageDlg(TextFor("В базе данных есть несколько соединений с одним названием:",
+                               "Database includes a number of compounds with one name:", Language)
                            + QChar(13) + QLatin1Char('"') + names.at(i) + QStringLiteral("\"."),
                        mtWarning, mbOK, HelpDatabase, this);
         }
@@ -718,7 +474,7 @@ void TFormJustOne::BuildItems()
 
 void TFormJustOne::SwitchLanguage(int language)
 {
-    if (language == Language || (language != 1 && language != 2))
+    if (language == Language || (language != LanguageRussian && language != LanguageEnglish))
         return;
     Language = language;
     SaveConf();
@@ -785,139 +541,6 @@ void TFormJustOne::SetSubHeaders()
         l->resize(l->width(), qMax(28, l->height()));
     }
     LayOutForFonts();
-}
-
-void TFormJustOne::SaveFontSettings()
-{
-    try {
-        SaveSettings();
-    } catch (const ProfileWriteError &e) {
-        MessageDlg(e.message(), mtError, mbOK, HelpMainWindow, this);
-    }
-}
-
-void TFormJustOne::ChooseLanguage(int language)
-{
-    SwitchLanguage(language);
-    // Choosing the checked item must not take its check mark away.
-    for (const char *n : {"NRussian", "NEnglish"})
-        if (QAction *a = MenuItem(QLatin1String(n)))
-            a->setChecked(MenuItemChecked(a->objectName(), Language));
-}
-
-void TFormJustOne::NRussianClick()
-{
-    ChooseLanguage(LanguageRussian);
-}
-
-void TFormJustOne::NEnglishClick()
-{
-    ChooseLanguage(LanguageEnglish);
-}
-
-void TFormJustOne::N2Click()
-{
-    if (!PrintingAvailable || !PrintForm || !FormPreview)
-        return;
-    // The report prints what CONFIG.DB holds: not older lines than shown.
-    if (!SaveConf())
-        return;
-    PrintForm->QuickReport.Preview();
-    BuildItems();
-    SetLanguage();
-}
-
-void TFormJustOne::MyPreview()
-{
-    if (FormPreview)
-        FormPreview->ShowModal();
-}
-
-void TFormJustOne::NFprintClick()
-{
-    if (PrintingAvailable && FormPreview)
-        FormPreview->NFontClick(nullptr);
-}
-
-void TFormJustOne::N3Click()
-{
-    InvokeHelp(HelpContents);
-}
-
-void TFormJustOne::NFmainClick()
-{
-    TFont font = MainFont;
-    if (!PickFont(font, this))
-        return;
-    MainFont = font;
-    setFont(ToQFont(MainFont));
-    // The verdicts keep their colours: they tell the result.
-    AssignFontKeepColor(LabelSingle, MainFont);
-    AssignFontKeepColor(LabelBalance, MainFont);
-    LayOutForFonts();
-    SaveFontSettings();
-}
-
-void TFormJustOne::NFsubheadersClick()
-{
-    TFont font = GraphFont;
-    if (!PickFont(font, this))
-        return;
-    GraphFont = font;
-    SetSubHeaders();
-    SaveFontSettings();
-}
-
-void TFormJustOne::NFmenuClick()
-{
-    const MenuQuestion q = SystemFontQuestion(Language);
-    if (MessageDlg(q.text, q.kind, q.buttons, q.helpContext, this) != mrOk)
-        return;
-    // Started directly, without a shell; whether it opens is not looked at.
-    RunDisplayApplet();
-}
-
-void TFormJustOne::About1Click()
-{
-    ShowAboutBox(this);
-}
-
-void TFormJustOne::WWW1Click()
-{
-    if (Language == 1 || Language == 2)
-        RunBrowser(HomeURL[Language]);
-}
-
-void TFormJustOne::Quest1Click()
-{
-    if (Language == 1 || Language == 2)
-        RunBrowser(QuestionURL[Language]);
-}
-
-void TFormJustOne::N4Click()
-{
-    const MenuQuestion q = ClearAllQuestion(Language);
-    if (MessageDlg(q.text, q.kind, q.buttons, q.helpContext, this) != mrOk)
-        return;
-    m_model->Clear();
-}
-
-void TFormJustOne::Exit1Click()
-{
-    close();
-}
-
-void TFormJustOne::N1Click()
-{
-    const DatabaseWindow &window = DatabaseWindowHook();
-    if (!window)
-        return;
-    SaveConf();
-    window(this);
-    // Any compound may have changed: the lists, the lines and the results
-    // are made again from the tables.
-    BuildItems();
-    ReSolveOrRecompute();
 }
 
 void TFormJustOne::closeEvent(QCloseEvent *event)

@@ -137,9 +137,9 @@ public:
     // A menu-bar or submenu item by its name.
     QAction *MenuItem(const QString &name) const;
 
-    Table *TConf = nullptr;
-    Table *TM = nullptr;
-    Table *Table1 = nullptr;
+    Table *TConf = nullptr;    // CONFIG.DB
+    Table *TM = nullptr;       // MENDELEV.DB
+    Table *OurTable = nullptr; // OUR.DB, the compounds
 
 Q_SIGNALS:
     // The window was closed (its modal run ends).
@@ -197,20 +197,11 @@ extern TFormJustOne *FormJustOne;
 
 // Every long-lived window takes the current language; the main window last.
 void SetLanguageAll();
+// Every long-lived window but the main one takes the current language.
+void SetOtherWindowsLanguage();
 // Windows of other parts of the program join the language switch here; they
 // are called in the order they were added, before the main window.
 void AddLanguageWindow(std::function<void()> setLanguage);
-
-// The new-compound dialog: runs modally and gives true with the new name when
-// the user confirmed it and a compound was stored.  Without a dialog the
-// new-compound entry does nothing but clear the line.
-using NewCompoundDialog = std::function<bool(QWidget *parent, QString &name)>;
-void SetNewCompoundDialog(NewCompoundDialog dialog);
-
-// The compound database window: runs modally over OUR.DB.  Without one the
-// database item is unavailable.
-using DatabaseWindow = std::function<void(QWidget *parent)>;
-void SetDatabaseWindow(DatabaseWindow window);
 
 // Whether a saved placement may be used on the present screens: not
 // minimised or shrunk to nothing, and its top edge visible on a screen.

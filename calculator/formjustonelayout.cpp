@@ -229,8 +229,8 @@ void TFormJustOne::PlaceRows()
     // Coefficient and mass edits show the longest texts they can hold whole:
     // digits are the widest characters of a number in the usual fonts.
     const QChar digit(QLatin1Char('0'));
-    m_editWidth = qMax(EditWidth, EditWidthFor(CoeffEdits[1], QString(ConfigFieldSize(QStringLiteral("Koeff")), digit)));
-    m_massWidth = qMax(EditWidth, EditWidthFor(MassEdits[1], QString(ConfigFieldSize(QStringLiteral("Mass")), digit)));
+    m_editWidth = qMax(EditWidth, EditWidthFor(CoeffEdits[1], QString(ConfigFieldSize(ConfigDB::Koeff), digit)));
+    m_massWidth = qMax(EditWidth, EditWidthFor(MassEdits[1], QString(ConfigFieldSize(ConfigDB::Mass), digit)));
     // The coefficient title stands over its edit.
     for (int i = 9; i <= 12; ++i)
         m_editWidth = qMax(m_editWidth, m_titles[size_t(i)]->sizeHint().width() - 1);

@@ -39,26 +39,23 @@ TFormSolution::TFormSolution(QWidget *parent) : QDialog(parent)
 
 void TFormSolution::SetLanguage()
 {
-    if (Language == 1) {
-        setWindowTitle(QStringLiteral("Причины отсутствия решения"));
-        Label5->setText(QStringLiteral(
-            "Некоторые пропорции между элементами в данном наборе реагентов соблюсти невозможно. Видимо, в ходе "
-            "реакции некоторые элементы меняют степень окисления, а соотвествующая степень свободы (наличие "
-            "окислителя или восстановителя) не предусмотрена."));
-        Label1->setText(QStringLiteral("Следующие элементы есть в исходных, но отсутствуют в продуктах:"));
-        Label3->setText(QStringLiteral("Следующие элементы есть в продуктах, но отсутствуют в исходных:"));
-        Label6->setText(QStringLiteral("Некоторые пропорции между элементами в заданных условиях соблюсти "
-                                       "невозможно. Может быть, стоит разблокировать некоторые коэффициенты?"));
-    } else if (Language == 2) {
-        setWindowTitle(QStringLiteral("Reasons of invalid solution"));
-        Label5->setText(QStringLiteral("Some proportions between elements are not available in this set of "
-                                       "compounds. If some elements must change valence in the reaction, the set "
-                                       "must include oxidizer (or reoxidizer)"));
-        Label1->setText(QStringLiteral("Following elements are in reagents and absent in reactants:"));
-        Label3->setText(QStringLiteral("Following elements are in reactants and absent in reagents:"));
-        Label6->setText(QStringLiteral("Some proportions between elements are not available with fixed "
-                                       "coefficients. Free one or more coefficients and see result!"));
-    }
+    setWindowTitle(TextFor("Причины отсутствия решения", "Reasons of invalid solution", Language));
+    Label5->setText(TextFor("Некоторые пропорции между элементами в данном наборе реагентов соблюсти невозможно. "
+                            "Видимо, в ходе реакции некоторые элементы меняют степень окисления, а соотвествующая "
+                            "степень свободы (наличие окислителя или восстановителя) не предусмотрена.",
+                            "Some proportions between elements are not available in this set of compounds. If some "
+                            "elements must change valence in the reaction, the set must include oxidizer (or "
+                            "reoxidizer)",
+                            Language));
+    Label1->setText(TextFor("Следующие элементы есть в исходных, но отсутствуют в продуктах:",
+                            "Following elements are in reagents and absent in reactants:", Language));
+    Label3->setText(TextFor("Следующие элементы есть в продуктах, но отсутствуют в исходных:",
+                            "Following elements are in reactants and absent in reagents:", Language));
+    Label6->setText(TextFor("Некоторые пропорции между элементами в заданных условиях соблюсти невозможно. Может "
+                            "быть, стоит разблокировать некоторые коэффициенты?",
+                            "Some proportions between elements are not available with fixed coefficients. Free one "
+                            "or more coefficients and see result!",
+                            Language));
 }
 
 void TFormSolution::FormActivate()

@@ -3,6 +3,7 @@
 #include "engine/compounds.h"
 #include "engine/helpers.h"
 #include "engine/mendun.h"
+#include "engine/settings.h"
 #include "platform/table.h"
 
 #include <array>
@@ -87,12 +88,11 @@ BalanceOutcome Balance(const LineCompounds &lines, const Equation &eq)
 
 VerdictText BalanceVerdict(bool complete, bool anyLine, int language)
 {
-    const bool en = language == 2;
     if (!complete)
-        return {en ? QStringLiteral("Balance is NOT FULL") : QStringLiteral("Материальный баланс НЕПОЛНЫЙ"), clRed, true};
+        return {TextFor("Материальный баланс НЕПОЛНЫЙ", "Balance is NOT FULL", language), clRed, true};
     if (!anyLine)
         return {QString(), clWindowText, true};
-    return {en ? QStringLiteral("Balance Ok") : QStringLiteral("Материальный баланс ПОЛНЫЙ"), clWindowText, true};
+    return {TextFor("Материальный баланс ПОЛНЫЙ", "Balance Ok", language), clWindowText, true};
 }
 
 bool IsIncompleteBalanceText(const QString &text)

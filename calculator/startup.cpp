@@ -7,8 +7,6 @@
 #include "calculator/programhelp.h"
 #include "calculator/tmpform.h"
 #include "controls/instanceguard.h"
-#include "database/basedlg.h"
-#include "database/compounddlg.h"
 #include "database/formsolvate.h"
 #include "database/mnozdlg.h"
 #include "engine/mendun.h"
@@ -25,29 +23,6 @@
 #include <QPointer>
 
 namespace vx {
-
-void InstallDatabaseWindows()
-{
-    static bool languageJoined = false;
-    if (!languageJoined) {
-        languageJoined = true;
-        AddLanguageWindow([] {
-            if (FormSolvate)
-                FormSolvate->SetLanguage();
-        });
-        AddLanguageWindow([] {
-            if (MnozDlg)
-                MnozDlg->SetLanguage();
-        });
-    }
-    SetNewCompoundDialog([](QWidget *parent, QString &name) {
-        if (!ExecuteCompoundDlg(parent))
-            return false;
-        name = NewCompoundName;
-        return true;
-    });
-    SetDatabaseWindow([](QWidget *parent) { ExecuteBaseDlg(parent); });
-}
 
 TFormJustOne *CreateLongLivedWindows(InstanceGuard *guard)
 {
@@ -81,7 +56,6 @@ TFormJustOne *CreateLongLivedWindows(InstanceGuard *guard)
     }();
     (void)reportLanguage;
     MnozDlg = new TMnozDlg;
-    InstallDatabaseWindows();
     // Every help request of the program goes one way: F1, the Help buttons
     // and the help items open the help at the context of the language.
     InstallProgramHelp();

@@ -14,11 +14,6 @@ class TFormJustOne;
 // A later start of the program, reported by `guard`, brings the main window
 // to the front.  Returns the main window.
 TFormJustOne *CreateLongLivedWindows(InstanceGuard *guard = nullptr);
-// The compound windows join the main window: the wizard and the divide
-// dialog take the language switch, the new-compound entry and the database
-// item open their dialogs.  Installing again joins the language switch
-// only once.
-void InstallDatabaseWindows();
 // Shows the main window and returns once it has been closed.
 void RunMainWindow(TFormJustOne *window);
 // Frees the main window, which saves the equation.

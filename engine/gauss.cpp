@@ -5,14 +5,6 @@
 
 namespace vx {
 
-std::array<MatrixRow, MatrixMaxRows + 1> ReactionMatrix{};
-int MatrixRows = 0;
-int MatrixCols = 0;
-std::array<std::uint8_t, MatrixMaxCols + 1> ColumnLine{};
-bool SolutionFound = false;
-bool SolutionUnique = false;
-std::array<double, SolutionLines + 1> SolutionVector{};
-
 namespace {
 
 inline long double magnitude(double x)
@@ -23,9 +15,9 @@ inline long double magnitude(double x)
 inline bool isNonZero(double x) { return magnitude(x) > SolverTolerance; }
 inline bool isPivot(double x) { return magnitude(x) >= SolverTolerance; }
 
-// The first row from `from` on whose entry in `column` can be a pivot; 0
-// when there is none.
-int findPivotRow(int from, int column)
+} // namespace
+
+int BalanceMatrix::FindPivotRow(int from, int column) const
 {
     if (column > MatrixCols)
         return 0;
@@ -35,9 +27,7 @@ int findPivotRow(int from, int column)
     return 0;
 }
 
-} // namespace
-
-void ClearMatrix()
+void BalanceMatrix::ClearMatrix()
 {
     SolutionFound = false;
     ColumnLine.fill(0);
@@ -47,7 +37,7 @@ void ClearMatrix()
     MatrixCols = 0;
 }
 
-int CountNonZero(int row, int &lastColumn)
+int BalanceMatrix::CountNonZero(int row, int &lastColumn) const
 {
     int count = 0;
     const int cols = MatrixCols;
@@ -60,7 +50,7 @@ int CountNonZero(int row, int &lastColumn)
     return count;
 }
 
-bool IsZeroRow(int row)
+bool BalanceMatrix::IsZeroRow(int row) const
 {
     for (int j = 1; j <= MatrixCols; ++j)
         if (isNonZero(ReactionMatrix[row][j]))
@@ -68,14 +58,14 @@ bool IsZeroRow(int row)
     return true;
 }
 
-void DeleteRow(int row)
+void BalanceMatrix::DeleteRow(int row)
 {
     for (int r = row; r < MatrixRows; ++r)
         ReactionMatrix[r] = ReactionMatrix[r + 1];
     --MatrixRows;
 }
 
-void DeleteRowAndColumn(int row, int column)
+void BalanceMatrix::DeleteRowAndColumn(int row, int column)
 {
     DeleteRow(row);
     for (int r = 1; r <= MatrixRows; ++r)
@@ -86,13 +76,13 @@ void DeleteRowAndColumn(int row, int column)
     --MatrixCols;
 }
 
-void SwapRows(int a, int b)
+void BalanceMatrix::SwapRows(int a, int b)
 {
     if (a != b)
         std::swap(ReactionMatrix[a], ReactionMatrix[b]);
 }
 
-void SwapColumns(int a, int b)
+void BalanceMatrix::SwapColumns(int a, int b)
 {
     if (a == b)
         return;
@@ -101,7 +91,7 @@ void SwapColumns(int a, int b)
         std::swap(ReactionMatrix[r][a], ReactionMatrix[r][b]);
 }
 
-int FindPivotColumn(int row)
+int BalanceMatrix::FindPivotColumn(int row) const
 {
     for (int j = row; j <= MatrixCols; ++j)
         if (isPivot(ReactionMatrix[row][j]))
@@ -109,7 +99,7 @@ int FindPivotColumn(int row)
     return 0;
 }
 
-bool SwapPivotColumn(int row)
+bool BalanceMatrix::SwapPivotColumn(int row)
 {
     const int column = FindPivotColumn(row);
     if (column == 0)
@@ -118,13 +108,13 @@ bool SwapPivotColumn(int row)
     return true;
 }
 
-void SubtractRow(int source, int target, double factor)
+void BalanceMatrix::SubtractRow(int source, int target, double factor)
 {
     for (int j = 1; j <= MatrixCols; ++j)
         ReactionMatrix[target][j] -= factor * ReactionMatrix[source][j];
 }
 
-void EliminateEntry(int pivotRow, int targetRow, int column)
+void BalanceMatrix::EliminateEntry(int pivotRow, int targetRow, int column)
 {
     const double target = ReactionMatrix[targetRow][column];
     const double pivot = ReactionMatrix[pivotRow][column];
@@ -133,7 +123,7 @@ void EliminateEntry(int pivotRow, int targetRow, int column)
     SubtractRow(pivotRow, targetRow, target / pivot);
 }
 
-void RemoveZeroRows()
+void BalanceMatrix::RemoveZeroRows()
 {
     int r = 1;
     while (r <= MatrixRows) {
@@ -144,7 +134,7 @@ void RemoveZeroRows()
     }
 }
 
-bool RemoveSingletonRows()
+bool BalanceMatrix::RemoveSingletonRows()
 {
     bool removed = false;
     int r = 1;
@@ -161,14 +151,14 @@ bool RemoveSingletonRows()
     return removed;
 }
 
-void EliminateMatrix()
+void BalanceMatrix::EliminateMatrix()
 {
     // Gauss-Jordan reduction; pivot rows are not scaled and pivots are taken
     // in order, not by size.  Every loop re-reads the bounds, since rows and
     // columns go away on the way.
     do {
         for (int k = 1; k <= MatrixRows; ++k) {
-            int r = findPivotRow(k, k);
+            int r = FindPivotRow(k, k);
             if (r == 0) {
                 if (!SwapPivotColumn(k))
                     continue;
@@ -190,7 +180,7 @@ void EliminateMatrix()
     } while (RemoveSingletonRows());
 }
 
-void BackSubstitute()
+void BalanceMatrix::BackSubstitute()
 {
     if (MatrixCols <= MatrixRows)
         return;

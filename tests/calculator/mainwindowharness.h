@@ -4,6 +4,7 @@
 // compounds as a user would.
 
 #include "calculator/clicklabel.h"
+#include "calculator/compoundwindows.h"
 #include "calculator/configstore.h"
 #include "calculator/formbalance.h"
 #include "calculator/formjustone.h"
@@ -44,12 +45,15 @@ public:
             boxes.append(r);
             return answer;
         });
+        // The main window alone: no compound windows unless a test gives one.
+        SetNewCompoundDialog({});
+        SetDatabaseWindow({});
     }
     ~MainWindowHarness()
     {
         closeWindows();
         SetMessageBoxHook({});
-        SetNewCompoundDialog({});
+        RestoreCompoundWindows();
         fixture.reset();
     }
 

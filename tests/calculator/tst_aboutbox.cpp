@@ -34,13 +34,13 @@ private slots:
     {
         helpAsked.clear();
         SetHelpHandler([this](int context) { helpAsked << context; });
-        Language = 1;
+        Language = LanguageRussian;
         MainFont = TFont(QStringLiteral("System"), 10, 0, clBlack);
     }
     void cleanup()
     {
         SetHelpHandler({});
-        Language = 1;
+        Language = LanguageRussian;
     }
 
     void texts_data()
@@ -48,10 +48,10 @@ private slots:
         QTest::addColumn<int>("language");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("label1");
-        QTest::newRow("russian") << 1 << QStringLiteral("О программе")
+        QTest::newRow("russian") << LanguageRussian << QStringLiteral("О программе")
                                  << QStringLiteral("Перед Вами Vobrenix\n(программа для химических расчетов)\r\n");
         QTest::newRow("english")
-            << 2 << QStringLiteral("About")
+            << LanguageEnglish << QStringLiteral("About")
             << QStringLiteral("This program has been designed to calculate masses of reagents and products\r\n");
     }
     void texts()
@@ -88,7 +88,8 @@ private slots:
         for (QLabel *l : {l1, l2, l4})
             QVERIFY2(FitsIn(l), qPrintable(l->objectName()));
         QVERIFY(l1->geometry().bottom() <= l2->geometry().top() + 1);
-        test::GrabIfAsked(box, language == 1 ? QStringLiteral("aboutbox_ru") : QStringLiteral("aboutbox_en"));
+        test::GrabIfAsked(box, language == LanguageRussian ? QStringLiteral("aboutbox_ru")
+                                                           : QStringLiteral("aboutbox_en"));
     }
 
     void geometry()
@@ -134,8 +135,8 @@ private slots:
     {
         QTest::addColumn<int>("language");
         QTest::addColumn<int>("context");
-        QTest::newRow("russian") << 1 << 71251;
-        QTest::newRow("english") << 2 << 71351;
+        QTest::newRow("russian") << LanguageRussian << 71251;
+        QTest::newRow("english") << LanguageEnglish << 71351;
     }
     void helpContexts()
     {

@@ -3,6 +3,7 @@
 
 #include "calculator/autocoeff.h"
 #include "engine/gauss.h"
+#include "engine/settings.h"
 #include "platform/table.h"
 #include "reactioncatalog.h"
 
@@ -181,14 +182,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("language");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("red");
-        QTest::newRow("off ru") << false << true << true << 1 << "" << false;
-        QTest::newRow("off en") << false << false << false << 2 << "" << false;
-        QTest::newRow("one ru") << true << true << true << 1 << "Решение единственно" << false;
-        QTest::newRow("one en") << true << true << true << 2 << "One Solution" << false;
-        QTest::newRow("several ru") << true << true << false << 1 << "Решение НЕ единственно" << false;
-        QTest::newRow("several en") << true << true << false << 2 << "Several solutions" << false;
-        QTest::newRow("none ru") << true << false << false << 1 << "Решение отсутствует" << true;
-        QTest::newRow("none en") << true << false << true << 2 << "No solution" << true;
+        QTest::newRow("off ru") << false << true << true << LanguageRussian << "" << false;
+        QTest::newRow("off en") << false << false << false << LanguageEnglish << "" << false;
+        QTest::newRow("one ru") << true << true << true << LanguageRussian << "Решение единственно" << false;
+        QTest::newRow("one en") << true << true << true << LanguageEnglish << "One Solution" << false;
+        QTest::newRow("several ru") << true << true << false << LanguageRussian << "Решение НЕ единственно" << false;
+        QTest::newRow("several en") << true << true << false << LanguageEnglish << "Several solutions" << false;
+        QTest::newRow("none ru") << true << false << false << LanguageRussian << "Решение отсутствует" << true;
+        QTest::newRow("none en") << true << false << true << LanguageEnglish << "No solution" << true;
     }
     void verdicts()
     {
@@ -245,7 +246,7 @@ private Q_SLOTS:
     {
         Equation eq = MakeEquation({"H2:2*", "O2:*", "Unknown:3*", ":4*", "H2O:x*"}, {"H2O: 1 *", "CO2:5"});
         QCOMPARE(GetNumFixed(*our, eq), 2);
-        QCOMPARE(NumFixed, 2);
+        QCOMPARE(SolveCoefficients(*our, eq).NumFixed, 2);
     }
 };
 

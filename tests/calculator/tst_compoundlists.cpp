@@ -82,28 +82,28 @@ private Q_SLOTS:
     void init()
     {
         h = std::make_unique<MainWindowHarness>();
-        Language = 1;
+        Language = LanguageRussian;
     }
     void cleanup()
     {
         h.reset();
-        Language = 1;
+        Language = LanguageRussian;
     }
 
     void listsKeepTheirOrder_data()
     {
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<int>("savedLanguage");
-        QTest::newRow("tricky, Russian") << TrickyNames << 1;
-        QTest::newRow("tricky, English saved") << TrickyNames << 2;
+        QTest::newRow("tricky, Russian") << TrickyNames << LanguageRussian;
+        QTest::newRow("tricky, English saved") << TrickyNames << LanguageEnglish;
         QStringList reversed = TrickyNames;
         std::reverse(reversed.begin(), reversed.end());
-        QTest::newRow("tricky, stored backwards") << reversed << 1;
+        QTest::newRow("tricky, stored backwards") << reversed << LanguageRussian;
         QStringList many;
         for (int i = 0; i < 3000; ++i)
             many << QString("C%1H%2O%3").arg(i % 37).arg((i * 7) % 101).arg(i % 3 ? "" : "h");
-        QTest::newRow("many formulas") << many << 2;
-        QTest::newRow("empty table") << QStringList() << 2;
+        QTest::newRow("many formulas") << many << LanguageEnglish;
+        QTest::newRow("empty table") << QStringList() << LanguageEnglish;
     }
     void listsKeepTheirOrder()
     {
@@ -112,13 +112,13 @@ private Q_SLOTS:
         addNames(names);
         setLanguageRecord(savedLanguage);
         h->open();
-        const QString entry = savedLanguage == 2 ? QString("New compound ") : QString("Новое соединение");
+        const QString entry = savedLanguage == LanguageEnglish ? QString("New compound ") : QString("Новое соединение");
         const QStringList expected = QStringList{"  ", entry} + Reference(names);
         QCOMPARE(h->window->CompoundItems(), expected);
         QCOMPARE(h->CB(16)->count(), expected.size());
         QCOMPARE(h->CB(16)->itemText(1), entry);
         // A start in a saved English fills the lists twice.
-        QCOMPARE(warnings(), Copies(names) * (savedLanguage == 2 ? 2 : 1));
+        QCOMPARE(warnings(), Copies(names) * (savedLanguage == LanguageEnglish ? 2 : 1));
 
         // Again after the database window, with one name more.
         h->boxes.clear();

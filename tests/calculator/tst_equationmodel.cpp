@@ -168,9 +168,9 @@ private Q_SLOTS:
         Run(m, edits);
         const SolutionState solution = m.Solution();
         const BalanceState balance = m.BalanceVerdict();
-        Language = 2;
+        Language = LanguageEnglish;
         m.Calculate();
-        Language = 1;
+        Language = LanguageRussian;
         QCOMPARE(m.Solution(), solution);
         QCOMPARE(m.BalanceVerdict(), balance);
     }
@@ -195,7 +195,7 @@ private Q_SLOTS:
         QCOMPARE(back.Lines(), expected);
         QCOMPARE(LockMask(back.Lines()), LockMask(m.Lines()));
         QCOMPARE(back.LastLine(), 1);
-        QCOMPARE(ReadLanguage(*conf), 2);
+        QCOMPARE(ReadLanguage(*conf), LanguageEnglish);
     }
 
     // What the window is told to show anew.

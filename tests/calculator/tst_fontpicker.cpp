@@ -35,7 +35,7 @@ private slots:
     void cleanup()
     {
         SetFontPickerHook({});
-        Language = 1;
+        Language = LanguageRussian;
     }
 
     void showsTheFontGiven()
@@ -127,7 +127,7 @@ private slots:
     void colourList()
     {
         FontPicker picker;
-        picker.setLanguage(2);
+        picker.setLanguage(LanguageEnglish);
         QCOMPARE(picker.windowTitle(), QStringLiteral("Font"));
         const QList<TColor> named = FontPicker::namedColors();
         QCOMPARE(named.size(), 16);
@@ -156,7 +156,7 @@ private slots:
         picker.colorBox()->setCurrentIndex(picker.colorBox()->count() - 1);
         QCOMPARE(picker.color(), clYellow);
         // Switching the language keeps the colour.
-        picker.setLanguage(1);
+        picker.setLanguage(LanguageRussian);
         QCOMPARE(picker.windowTitle(), QStringLiteral("Шрифт"));
         QCOMPARE(picker.color(), clYellow);
         QCOMPARE(picker.colorBox()->currentText(), QStringLiteral("Жёлтый"));
@@ -164,7 +164,7 @@ private slots:
 
     void captionAndLanguage()
     {
-        Language = 2;
+        Language = LanguageEnglish;
         TFont font;
         QString title;
         QString colourLabel;
@@ -196,14 +196,15 @@ private slots:
 
     void picture()
     {
-        for (int language : {1, 2}) {
+        for (int language : {LanguageRussian, LanguageEnglish}) {
             FontPicker picker;
             picker.setLanguage(language);
             picker.setFontDescription(TFont(QStringLiteral("Arial Cyr"), 14, fsBold, clBlue));
             picker.show();
             QVERIFY(QTest::qWaitForWindowExposed(&picker));
             QVERIFY(picker.colorBox()->width() >= picker.colorBox()->sizeHint().width());
-            test::GrabIfAsked(picker, language == 1 ? QStringLiteral("fontpicker_ru") : QStringLiteral("fontpicker_en"));
+            test::GrabIfAsked(picker, language == LanguageRussian ? QStringLiteral("fontpicker_ru")
+                                                                  : QStringLiteral("fontpicker_en"));
         }
     }
 };

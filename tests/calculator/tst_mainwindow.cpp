@@ -376,7 +376,7 @@ private Q_SLOTS:
 
     void englishTexts()
     {
-        h->window->SwitchLanguage(2);
+        h->window->SwitchLanguage(LanguageEnglish);
         h->setAuto(true);
         h->chooseWater();
         QCOMPARE(h->window->LabelSingle->text(), QString("One Solution"));
@@ -516,7 +516,7 @@ private Q_SLOTS:
         h->fixture->addCompound("h2o", {{1, 2}, {8, 1}});
         h->fixture->addCompound("H2O", {{1, 2}, {8, 1}});
         h->fixture->addCompound("NACL", {{11, 1}, {17, 1}});
-        h->window->SwitchLanguage(2);
+        h->window->SwitchLanguage(LanguageEnglish);
         QCOMPARE(h->boxes.size(), 1);
         QCOMPARE(h->boxes[0].kind, mtWarning);
         QCOMPARE(h->boxes[0].helpContext, 71254);
@@ -527,7 +527,7 @@ private Q_SLOTS:
         // k copies warn k - 1 times at every filling of the lists.
         h->fixture->addCompound("H2O", {{1, 2}, {8, 1}});
         h->boxes.clear();
-        h->window->SwitchLanguage(1);
+        h->window->SwitchLanguage(LanguageRussian);
         QCOMPARE(h->boxes.size(), 2);
         QCOMPARE(h->boxes[0].text, QString("В базе данных есть несколько соединений с одним названием:\r\"H2O\"."));
         QCOMPARE(items.indexOf("NACL"), items.indexOf("NaCl") - 1);

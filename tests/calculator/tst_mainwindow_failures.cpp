@@ -98,7 +98,7 @@ private Q_SLOTS:
     {
         h = std::make_unique<MainWindowHarness>();
         AddReactionCatalog(*h->fixture);
-        Language = 1;
+        Language = LanguageRussian;
         ResetSaveStatus();
         h->open();
         h->chooseWaterWithMass();
@@ -109,7 +109,7 @@ private Q_SLOTS:
         SetDatabaseWindow({});
         SetNewCompoundDialog({});
         h.reset();
-        Language = 1;
+        Language = LanguageRussian;
         ResetSaveStatus();
     }
 
@@ -130,7 +130,7 @@ private Q_SLOTS:
             WriteLock lock(h->fixture->file(ConfigDBName));
             if (action == "language") {
                 h->window->MenuItem("NEnglish")->trigger();
-                QCOMPARE(Language, 2);
+                QCOMPARE(Language, LanguageEnglish);
                 QCOMPARE(h->CB(1)->itemText(1), QString("New compound "));
             } else if (action == "database") {
                 int runs = 0;
@@ -261,7 +261,7 @@ private Q_SLOTS:
         QVERIFY2(errors[0].text.contains(ConfigDBName), qPrintable(errors[0].text));
         QVERIFY(SaveFailedThisRun());
         if (action == "language") {
-            QCOMPARE(Language, 2);
+            QCOMPARE(Language, LanguageEnglish);
             QCOMPARE(h->CB(9)->currentText(), QString("H2O"));
             QCOMPARE(h->mass(9), QString("36.00000"));
             QCOMPARE(QApplication::overrideCursor(), nullptr);

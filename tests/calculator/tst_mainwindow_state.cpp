@@ -66,7 +66,7 @@ private Q_SLOTS:
     void cleanup()
     {
         SetWindowFrameHook({});
-        Language = 1;
+        Language = LanguageRussian;
         h.reset();
     }
 
@@ -74,7 +74,7 @@ private Q_SLOTS:
     {
         h->open();
         TFormJustOne *w = h->window;
-        QCOMPARE(Language, 1);
+        QCOMPARE(Language, LanguageRussian);
         const int label = w->LabelSingle->sizeHint().height();
         QCOMPARE(w->centralWidget()->height(), 320 + 2 * qMax(16, label));
         QVERIFY(w->centralWidget()->width() >= 632);
@@ -193,13 +193,13 @@ private Q_SLOTS:
     {
         h->open();
         h->choose(1, "H2");
-        h->window->SwitchLanguage(2);
+        h->window->SwitchLanguage(LanguageEnglish);
         QCOMPARE(h->CB(1)->currentText(), QString("H2"));
         h->closeMain();
         QCOMPARE(field(101, "Koeff"), QString("2"));
-        Language = 1;
+        Language = LanguageRussian;
         h->open();
-        QCOMPARE(Language, 2);
+        QCOMPARE(Language, LanguageEnglish);
         QCOMPARE(h->window->windowTitle(), QString("Vobrenix v.2.2"));
         for (int i : {1, 9, 16})
             QCOMPARE(h->CB(i)->itemText(1), QString("New compound "));
@@ -375,7 +375,7 @@ private Q_SLOTS:
             s.Lines.LastLine = 7;
             s.AutoKoeff = true;
             s.Placement.Bounds = QRect(1, 2, 640, 400);
-            s.Language = 2;
+            s.Language = LanguageEnglish;
             auto t = config();
             SaveConfig(*t, s);
             QVERIFY(!t->InTransaction());

@@ -1,6 +1,7 @@
 // Masses from one given mass, and the element balance.
 
 #include "calculator/masses.h"
+#include "engine/settings.h"
 #include "platform/table.h"
 #include "reactioncatalog.h"
 
@@ -161,11 +162,11 @@ private Q_SLOTS:
         QTest::addColumn<int>("language");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("red");
-        QTest::newRow("ok ru") << true << true << 1 << "Материальный баланс ПОЛНЫЙ" << false;
-        QTest::newRow("ok en") << true << true << 2 << "Balance Ok" << false;
-        QTest::newRow("empty") << true << false << 2 << "" << false;
-        QTest::newRow("not ru") << false << true << 1 << "Материальный баланс НЕПОЛНЫЙ" << true;
-        QTest::newRow("not en") << false << true << 2 << "Balance is NOT FULL" << true;
+        QTest::newRow("ok ru") << true << true << LanguageRussian << "Материальный баланс ПОЛНЫЙ" << false;
+        QTest::newRow("ok en") << true << true << LanguageEnglish << "Balance Ok" << false;
+        QTest::newRow("empty") << true << false << LanguageEnglish << "" << false;
+        QTest::newRow("not ru") << false << true << LanguageRussian << "Материальный баланс НЕПОЛНЫЙ" << true;
+        QTest::newRow("not en") << false << true << LanguageEnglish << "Balance is NOT FULL" << true;
     }
     void balanceVerdict()
     {

@@ -149,7 +149,7 @@ private slots:
     {
         h = std::make_unique<MainWindowHarness>();
         AddReactionCatalog(*h->fixture);
-        Language = 1;
+        Language = LanguageRussian;
         IniFileName = h->fixture->file(QStringLiteral("vobrenix.ini"));
         oldHelpFile = HelpFileName;
         HelpFileName = QStringLiteral(VX_SOURCE_DIR "/help");
@@ -163,7 +163,7 @@ private slots:
         h.reset();
         RemoveProgramHelp();
         HelpFileName = oldHelpFile;
-        Language = 1;
+        Language = LanguageRussian;
         InitCommon();
     }
 
@@ -178,7 +178,7 @@ private slots:
         test::GrabIfAsked(*w, QStringLiteral("menus_russian"));
 
         item("NEnglish")->trigger();
-        QCOMPARE(Language, 2);
+        QCOMPARE(Language, LanguageEnglish);
         QVERIFY(item("NEnglish")->isChecked());
         QVERIFY(!item("NRussian")->isChecked());
         QCOMPARE(item("N1")->text(), QString("DataBase"));
@@ -224,7 +224,7 @@ private slots:
         test::GrabIfAsked(*w, QStringLiteral("menus_english"));
 
         item("NRussian")->trigger();
-        QCOMPARE(Language, 1);
+        QCOMPARE(Language, LanguageRussian);
         QCOMPARE(item("N1")->text(), QString("БД о соединениях"));
         QCOMPARE(item("N2")->text(), QString(" Печать "));
         QCOMPARE(item("Quest1")->text(), QString("Вопрос к разработчику"));
@@ -246,15 +246,15 @@ private slots:
     void currentLanguageDoesNothing_data()
     {
         QTest::addColumn<int>("language");
-        QTest::newRow("russian") << 1;
-        QTest::newRow("english") << 2;
+        QTest::newRow("russian") << LanguageRussian;
+        QTest::newRow("english") << LanguageEnglish;
     }
     void currentLanguageDoesNothing()
     {
         QFETCH(int, language);
-        const char *own = language == 2 ? "NEnglish" : "NRussian";
-        const char *other = language == 2 ? "NRussian" : "NEnglish";
-        if (language == 2)
+        const char *own = language == LanguageEnglish ? "NEnglish" : "NRussian";
+        const char *other = language == LanguageEnglish ? "NRussian" : "NEnglish";
+        if (language == LanguageEnglish)
             item("NEnglish")->trigger();
         const QString saved = h->savedLines()[3].Compound;
         h->choose(3, "CH4");
@@ -278,14 +278,14 @@ private slots:
     {
         QTest::addColumn<int>("language");
         QTest::addColumn<int>("offset");
-        QTest::newRow("russian") << 1 << 0;
-        QTest::newRow("english") << 2 << 100;
+        QTest::newRow("russian") << LanguageRussian << 0;
+        QTest::newRow("english") << LanguageEnglish << 100;
     }
     void helpOfTheLanguage()
     {
         QFETCH(int, language);
         QFETCH(int, offset);
-        if (language == 2)
+        if (language == LanguageEnglish)
             item("NEnglish")->trigger();
         const auto anchor = [](int context) { return QString::number(context); };
 
@@ -294,7 +294,7 @@ private slots:
         QTest::keyClick(h->K(3), Qt::Key_F1);
         QVERIFY(HelpWindowShown());
         QCOMPARE(CurrentHelpAnchor(), anchor(71252 + offset));
-        QVERIFY(CurrentHelpFile().endsWith(language == 2 ? "help/en/index.html" : "help/ru/index.html"));
+        QVERIFY(CurrentHelpFile().endsWith(language == LanguageEnglish ? "help/en/index.html" : "help/ru/index.html"));
 
         QTest::keyClick(h->E(12), Qt::Key_F1);
         QCOMPARE(CurrentHelpAnchor(), anchor(71252 + offset));
@@ -338,7 +338,7 @@ private slots:
             AboutBox->accept();
         });
         item("About1")->trigger();
-        QCOMPARE(seen, QStringList({language == 2 ? QString("About") : QString("О программе"),
+        QCOMPARE(seen, QStringList({language == LanguageEnglish ? QString("About") : QString("О программе"),
                                     anchor(71251 + offset), anchor(71251 + offset)}));
         QCOMPARE(AboutBox, nullptr);
     }
@@ -599,11 +599,11 @@ private slots:
         setUpEquation();
         item("NEnglish")->trigger();
         h->closeMain();
-        Language = 1; // as at every program start
+        Language = LanguageRussian; // as at every program start
         FormBalance->SetLanguage();
         FormSolution->SetLanguage();
         h->open();
-        QCOMPARE(Language, 2);
+        QCOMPARE(Language, LanguageEnglish);
         QCOMPARE(h->window->CompoundItems().at(1), QString("New compound "));
         QCOMPARE(h->CB(1)->itemText(1), QString("New compound "));
         QVERIFY(item("NEnglish")->isChecked());

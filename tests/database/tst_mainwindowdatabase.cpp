@@ -2,7 +2,7 @@
 // the new-compound entry open them, and what they store shows in the
 // equation at once (renamed, recomposed, deleted, added).
 #include "calculator/mainwindowharness.h"
-#include "calculator/startup.h"
+#include "calculator/compoundwindows.h"
 #include "database/basedlg.h"
 #include "database/compounddlg.h"
 #include "database/compoundgrid.h"
@@ -59,7 +59,7 @@ private slots:
     void init()
     {
         h = std::make_unique<MainWindowHarness>();
-        InstallDatabaseWindows();
+        RestoreCompoundWindows();
         h->fixture->addFormula("H2");
         h->fixture->addFormula("O2");
         h->fixture->addFormula("H2O");

@@ -13,6 +13,10 @@ using namespace vx;
 
 namespace {
 
+// The matrix the checks of this file fill and solve; it keeps what a check
+// left in it until the next ClearMatrix.
+BalanceMatrix Solver;
+
 // "1:1 2:0.5 9:1" -> a solution vector; every other line 0.
 std::array<double, 17> vectorOf(const QString &description)
 {
@@ -27,14 +31,14 @@ std::array<double, 17> vectorOf(const QString &description)
 void compareVector(const std::array<double, 17> &expected)
 {
     for (int line = 0; line <= 16; ++line) {
-        if (std::fabs(SolutionVector[line] - expected[line]) > 1e-9) {
+        if (std::fabs(Solver.SolutionVector[line] - expected[line]) > 1e-9) {
             QStringList got;
             for (int i = 0; i <= 16; ++i)
-                if (SolutionVector[i] != 0.0)
-                    got << QStringLiteral("%1:%2").arg(i).arg(SolutionVector[i], 0, 'g', 17);
+                if (Solver.SolutionVector[i] != 0.0)
+                    got << QStringLiteral("%1:%2").arg(i).arg(Solver.SolutionVector[i], 0, 'g', 17);
             QFAIL(qPrintable(QStringLiteral("line %1: got %2, want %3 (whole vector %4)")
                                  .arg(line)
-                                 .arg(SolutionVector[line], 0, 'g', 17)
+                                 .arg(Solver.SolutionVector[line], 0, 'g', 17)
                                  .arg(expected[line], 0, 'g', 17)
                                  .arg(got.join(QLatin1Char(' ')))));
         }
@@ -45,25 +49,25 @@ void compareVector(const std::array<double, 17> &expected)
 // the lines of its columns ("1 2 9", 0 for the locked lines' column).
 void loadMatrix(const QString &columns, const QString &rows)
 {
-    ClearMatrix();
+    Solver.ClearMatrix();
     const QStringList lines = columns.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     for (const QString &line : lines) {
-        ++MatrixCols;
-        ColumnLine[MatrixCols] = std::uint8_t(line.toInt());
+        ++Solver.MatrixCols;
+        Solver.ColumnLine[Solver.MatrixCols] = std::uint8_t(line.toInt());
     }
     const QStringList rowTexts = rows.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     for (int r = 0; r < rowTexts.size(); ++r) {
         const QStringList values = rowTexts[r].split(QLatin1Char(' '), Qt::SkipEmptyParts);
         for (int j = 0; j < values.size(); ++j)
-            ReactionMatrix[1 + 13 * r][j + 1] = values[j].toDouble();
+            Solver.ReactionMatrix[1 + 13 * r][j + 1] = values[j].toDouble();
     }
 }
 
 void solve()
 {
-    RemoveZeroRows();
-    EliminateMatrix();
-    BackSubstitute();
+    Solver.RemoveZeroRows();
+    Solver.EliminateMatrix();
+    Solver.BackSubstitute();
 }
 
 // The balance as the main window writes it: "1:H2 9:H2O" puts a free line's
@@ -72,7 +76,7 @@ void solve()
 // goes into the one constant column.
 void loadBalance(const QString &equation)
 {
-    ClearMatrix();
+    Solver.ClearMatrix();
     struct Locked {
         int line;
         double coeff;
@@ -90,19 +94,20 @@ void loadBalance(const QString &equation)
             continue;
         }
         const int line = head.toInt();
-        ++MatrixCols;
-        ColumnLine[MatrixCols] = std::uint8_t(line);
+        ++Solver.MatrixCols;
+        Solver.ColumnLine[Solver.MatrixCols] = std::uint8_t(line);
         for (const auto &slot : comp)
             if (slot.Elem > 0)
-                ReactionMatrix[slot.Elem][MatrixCols] += line <= 8 ? slot.Koeff : -slot.Koeff;
+                Solver.ReactionMatrix[slot.Elem][Solver.MatrixCols] += line <= 8 ? slot.Koeff : -slot.Koeff;
     }
     if (!locked.isEmpty()) {
-        ++MatrixCols;
-        ColumnLine[MatrixCols] = 0;
+        ++Solver.MatrixCols;
+        Solver.ColumnLine[Solver.MatrixCols] = 0;
         for (const Locked &l : locked)
             for (const auto &slot : l.comp)
                 if (slot.Elem > 0)
-                    ReactionMatrix[slot.Elem][MatrixCols] += (l.line <= 8 ? 1 : -1) * slot.Koeff * l.coeff;
+                    Solver.ReactionMatrix[slot.Elem][Solver.MatrixCols] +=
+                        (l.line <= 8 ? 1 : -1) * slot.Koeff * l.coeff;
     }
 }
 
@@ -186,11 +191,11 @@ void TestGauss::matrix()
 
     loadMatrix(columns, rows);
     solve();
-    QCOMPARE(SolutionFound, found);
-    QCOMPARE(MatrixRows, rowsLeft);
-    QCOMPARE(MatrixCols, colsLeft);
+    QCOMPARE(Solver.SolutionFound, found);
+    QCOMPARE(Solver.MatrixRows, rowsLeft);
+    QCOMPARE(Solver.MatrixCols, colsLeft);
     if (found) {
-        QCOMPARE(SolutionUnique, unique);
+        QCOMPARE(Solver.SolutionUnique, unique);
         compareVector(vectorOf(expected));
     }
 }
@@ -239,19 +244,19 @@ void TestGauss::balance()
 
     loadBalance(equation);
     solve();
-    QCOMPARE(SolutionFound, found);
+    QCOMPARE(Solver.SolutionFound, found);
     if (!found)
         return;
-    QCOMPARE(SolutionUnique, unique);
+    QCOMPARE(Solver.SolutionUnique, unique);
     compareVector(vectorOf(expected));
 
     // Every element balances with the coefficients found.
-    const auto solution = SolutionVector;
+    const auto solution = Solver.SolutionVector;
     loadBalance(equation);
     for (int r = 1; r <= MatrixMaxRows; ++r) {
         double sum = 0.0;
-        for (int j = 1; j <= MatrixCols; ++j)
-            sum += ReactionMatrix[r][j] * solution[ColumnLine[j]];
+        for (int j = 1; j <= Solver.MatrixCols; ++j)
+            sum += Solver.ReactionMatrix[r][j] * solution[Solver.ColumnLine[j]];
         if (std::fabs(sum) > 1e-9)
             QFAIL(qPrintable(QStringLiteral("element %1 is off by %2").arg(r).arg(sum)));
     }
@@ -261,19 +266,19 @@ void TestGauss::clearMatrix()
 {
     loadMatrix("1 2 3", "2 0 -2; 0 2 -1");
     solve();
-    QVERIFY(SolutionFound);
-    ReactionMatrix[110][16] = 5;
-    ClearMatrix();
-    QVERIFY(!SolutionFound);
-    QCOMPARE(MatrixRows, 110);
-    QCOMPARE(MatrixCols, 0);
+    QVERIFY(Solver.SolutionFound);
+    Solver.ReactionMatrix[110][16] = 5;
+    Solver.ClearMatrix();
+    QVERIFY(!Solver.SolutionFound);
+    QCOMPARE(Solver.MatrixRows, 110);
+    QCOMPARE(Solver.MatrixCols, 0);
     for (int r = 0; r <= 110; ++r)
         for (int j = 0; j <= 16; ++j)
-            QCOMPARE(ReactionMatrix[r][j], 0.0);
+            QCOMPARE(Solver.ReactionMatrix[r][j], 0.0);
     for (int j = 0; j <= 16; ++j)
-        QCOMPARE(int(ColumnLine[j]), 0);
+        QCOMPARE(int(Solver.ColumnLine[j]), 0);
     // The last results stay readable.
-    QVERIFY(SolutionUnique);
+    QVERIFY(Solver.SolutionUnique);
     compareVector(vectorOf("1:1 2:0.5 3:1"));
 }
 
@@ -281,10 +286,10 @@ void TestGauss::noSolutionKeepsVector()
 {
     loadMatrix("1 2 9", "2 0 -2; 0 2 -1");
     solve();
-    QVERIFY(SolutionFound);
+    QVERIFY(Solver.SolutionFound);
     loadMatrix("1 9", "2 -2; 0 -1");
     solve();
-    QVERIFY(!SolutionFound);
+    QVERIFY(!Solver.SolutionFound);
     compareVector(vectorOf("1:1 2:0.5 9:1"));
 }
 
@@ -307,70 +312,70 @@ void TestGauss::tolerance()
     for (const Case &c : cases) {
         loadMatrix("0 1 2 3", QString::fromLatin1(c.rows));
         solve();
-        QVERIFY2(SolutionFound == c.found, c.rows);
+        QVERIFY2(Solver.SolutionFound == c.found, c.rows);
         if (c.found)
-            QVERIFY2(std::fabs(SolutionVector[0]) > 1e-11 && std::fabs(SolutionVector[0]) < 1, c.rows);
+            QVERIFY2(std::fabs(Solver.SolutionVector[0]) > 1e-11 && std::fabs(Solver.SolutionVector[0]) < 1, c.rows);
         else
-            QCOMPARE(SolutionVector[0], 0.0);
+            QCOMPARE(Solver.SolutionVector[0], 0.0);
     }
 
     // Entries within the tolerance count as zero: the row goes, the column
     // stays free.
     loadMatrix("1 2", "1 -1; 5e-12 0");
     solve();
-    QVERIFY(SolutionFound);
-    QCOMPARE(MatrixRows, 1);
+    QVERIFY(Solver.SolutionFound);
+    QCOMPARE(Solver.MatrixRows, 1);
     compareVector(vectorOf("1:1 2:1"));
     // Just above it they are real: the second row forces line 1 to 0.
     loadMatrix("1 2 3", "1 -1 0; 2e-11 0 0; 0 1 -1");
     solve();
-    QVERIFY(!SolutionFound);
+    QVERIFY(!Solver.SolutionFound);
 }
 
 void TestGauss::rowAndColumnOperations()
 {
     loadMatrix("1 2 3 4", "1 2 3 4; 0 0 0 0; 5 6 7 8");
-    MatrixRows = 27; // rows 1, 14, 27 hold the values
+    Solver.MatrixRows = 27; // rows 1, 14, 27 hold the values
     int last = -1;
-    QCOMPARE(CountNonZero(14, last), 0);
+    QCOMPARE(Solver.CountNonZero(14, last), 0);
     QCOMPARE(last, -1);
-    QCOMPARE(CountNonZero(1, last), 4);
+    QCOMPARE(Solver.CountNonZero(1, last), 4);
     QCOMPARE(last, 4);
-    QVERIFY(IsZeroRow(14));
-    QVERIFY(!IsZeroRow(27));
+    QVERIFY(Solver.IsZeroRow(14));
+    QVERIFY(!Solver.IsZeroRow(27));
 
-    SwapColumns(1, 4);
-    QCOMPARE(int(ColumnLine[1]), 4);
-    QCOMPARE(int(ColumnLine[4]), 1);
-    QCOMPARE(ReactionMatrix[27][1], 8.0);
-    QCOMPARE(ReactionMatrix[27][4], 5.0);
+    Solver.SwapColumns(1, 4);
+    QCOMPARE(int(Solver.ColumnLine[1]), 4);
+    QCOMPARE(int(Solver.ColumnLine[4]), 1);
+    QCOMPARE(Solver.ReactionMatrix[27][1], 8.0);
+    QCOMPARE(Solver.ReactionMatrix[27][4], 5.0);
 
-    DeleteRowAndColumn(14, 2);
-    QCOMPARE(MatrixRows, 26);
-    QCOMPARE(MatrixCols, 3);
-    QCOMPARE(int(ColumnLine[1]), 4);
-    QCOMPARE(int(ColumnLine[2]), 3);
-    QCOMPARE(int(ColumnLine[3]), 1);
+    Solver.DeleteRowAndColumn(14, 2);
+    QCOMPARE(Solver.MatrixRows, 26);
+    QCOMPARE(Solver.MatrixCols, 3);
+    QCOMPARE(int(Solver.ColumnLine[1]), 4);
+    QCOMPARE(int(Solver.ColumnLine[2]), 3);
+    QCOMPARE(int(Solver.ColumnLine[3]), 1);
     // Row 27 moved up to 26, with column 2 gone.
-    QCOMPARE(ReactionMatrix[26][1], 8.0);
-    QCOMPARE(ReactionMatrix[26][2], 7.0);
-    QCOMPARE(ReactionMatrix[26][3], 5.0);
+    QCOMPARE(Solver.ReactionMatrix[26][1], 8.0);
+    QCOMPARE(Solver.ReactionMatrix[26][2], 7.0);
+    QCOMPARE(Solver.ReactionMatrix[26][3], 5.0);
 
-    SwapRows(1, 26);
-    QCOMPARE(ReactionMatrix[1][1], 8.0);
-    QCOMPARE(ReactionMatrix[26][1], 4.0);
+    Solver.SwapRows(1, 26);
+    QCOMPARE(Solver.ReactionMatrix[1][1], 8.0);
+    QCOMPARE(Solver.ReactionMatrix[26][1], 4.0);
 
-    QCOMPARE(FindPivotColumn(14), 0);
-    QVERIFY(!SwapPivotColumn(14));
-    ReactionMatrix[2][3] = 2;
-    QCOMPARE(FindPivotColumn(2), 3);
-    ReactionMatrix[3][1] = 9; // left of the row's own column: no pivot
-    QCOMPARE(FindPivotColumn(3), 0);
-    ReactionMatrix[3][3] = 1.5e-11; // just above the tolerance
-    QCOMPARE(FindPivotColumn(3), 3);
-    QVERIFY(SwapPivotColumn(2));
-    QCOMPARE(int(ColumnLine[2]), 1);
-    QCOMPARE(int(ColumnLine[3]), 3);
+    QCOMPARE(Solver.FindPivotColumn(14), 0);
+    QVERIFY(!Solver.SwapPivotColumn(14));
+    Solver.ReactionMatrix[2][3] = 2;
+    QCOMPARE(Solver.FindPivotColumn(2), 3);
+    Solver.ReactionMatrix[3][1] = 9; // left of the row's own column: no pivot
+    QCOMPARE(Solver.FindPivotColumn(3), 0);
+    Solver.ReactionMatrix[3][3] = 1.5e-11; // just above the tolerance
+    QCOMPARE(Solver.FindPivotColumn(3), 3);
+    QVERIFY(Solver.SwapPivotColumn(2));
+    QCOMPARE(int(Solver.ColumnLine[2]), 1);
+    QCOMPARE(int(Solver.ColumnLine[3]), 3);
 }
 
 QTEST_GUILESS_MAIN(TestGauss)

@@ -315,24 +315,26 @@ private slots:
         auto our = openShipped(OurDBName);
         const QStringList sides = reaction.split(QStringLiteral(" = "));
         QCOMPARE(sides.size(), 2);
-        ClearMatrix();
+        BalanceMatrix solver;
+        solver.ClearMatrix();
         int line = 0;
         for (int side = 0; side < 2; ++side) {
             for (const QString &name : sides[side].split(QStringLiteral(" + "))) {
                 QVERIFY2(CompoundID(*our, name) != 0, qPrintable(name + " is not shipped"));
                 ++line;
-                ++MatrixCols;
-                ColumnLine[size_t(MatrixCols)] = std::uint8_t(line);
+                ++solver.MatrixCols;
+                solver.ColumnLine[size_t(solver.MatrixCols)] = std::uint8_t(line);
                 for (const TCompositionItem &item : RecordComposition(*our))
-                    ReactionMatrix[size_t(item.Elem)][size_t(MatrixCols)] += side == 0 ? item.Koeff : -item.Koeff;
+                    solver.ReactionMatrix[size_t(item.Elem)][size_t(solver.MatrixCols)] +=
+                        side == 0 ? item.Koeff : -item.Koeff;
             }
         }
-        RemoveZeroRows();
-        EliminateMatrix();
-        BackSubstitute();
-        QVERIFY2(SolutionFound, "no balance");
+        solver.RemoveZeroRows();
+        solver.EliminateMatrix();
+        solver.BackSubstitute();
+        QVERIFY2(solver.SolutionFound, "no balance");
         for (int i = 1; i <= line; ++i)
-            QVERIFY2(SolutionVector[size_t(i)] * SolutionVector[1] > 0, qPrintable(QString::number(i)));
+            QVERIFY2(solver.SolutionVector[size_t(i)] * solver.SolutionVector[1] > 0, qPrintable(QString::number(i)));
     }
 
     void configHoldsTheSixteenLines()
