@@ -1,10 +1,10 @@
 #include "calculator/aboutbox.h"
 
-#include "platform/dialogframe.h"
 #include "calculator/captions.h"
+#include "controls/widgetcolors.h"
 #include "engine/helpcontext.h"
 #include "engine/settings.h"
-#include "controls/widgetcolors.h"
+#include "platform/dialogframe.h"
 #include "platform/messagebox.h"
 #include "platform/screencenter.h"
 
@@ -70,8 +70,7 @@ QString TAboutBox::CaptionText(int language)
 QString TAboutBox::Label1Text(int language)
 {
     return TextFor("Перед Вами Vobrenix\n(программа для химических расчетов)\r\n",
-                   "This program has been designed to calculate masses of reagents and products\r\n",
-                   language);
+                   "This program has been designed to calculate masses of reagents and products\r\n", language);
 }
 
 QString TAboutBox::Label2Text(int language)
@@ -83,8 +82,7 @@ QString TAboutBox::Label2Text(int language)
                    language);
 }
 
-TAboutBox::TAboutBox(QWidget *parent)
-    : QDialog(parent)
+TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("AboutBox"));
     // A dialog border: no resizing, no minimise or maximise box.

@@ -1,7 +1,7 @@
 #include "calculator/application.h"
 
-#include "controls/standarderror.h"
 #include "controls/opentable.h"
+#include "controls/standarderror.h"
 
 #include <cstdlib>
 #include <exception>

@@ -1,8 +1,8 @@
 #include "calculator/autocoeff.h"
 
 #include "engine/compounds.h"
-#include "engine/helpers.h"
 #include "engine/gauss.h"
+#include "engine/helpers.h"
 #include "engine/mendun.h"
 #include "engine/settings.h"
 #include "platform/table.h"

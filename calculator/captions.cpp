@@ -71,7 +71,9 @@ constexpr int TitleLabelCount = 12;
 int PartnerLabel(int index)
 {
     switch (index) {
-    case 10: case 11: case 12: return 9;
+    case 10:
+    case 11:
+    case 12: return 9;
     case 2: return 1;
     case 4: return 3;
     case 6: return 5;
@@ -165,8 +167,8 @@ QString TitleLabelName(int index)
 
 MenuQuestion ClearAllQuestion(int language)
 {
-    return {TextFor("Освободить все поля для нового уравнения?", "Clear all entries?", language),
-            mtConfirmation, mbOKCancel, HelpMainWindow};
+    return {TextFor("Освободить все поля для нового уравнения?", "Clear all entries?", language), mtConfirmation,
+            mbOKCancel, HelpMainWindow};
 }
 
 MenuQuestion SystemFontQuestion(int language)

@@ -31,7 +31,7 @@ struct MenuItemInfo {
     const char *russian; // UTF-8
     const char *english; // UTF-8
     MenuItemKind kind;
-    int helpContext;     // base help context of the item; 0 for none
+    int helpContext; // base help context of the item; 0 for none
 };
 
 // The main menu in menu-bar order: each submenu is followed by its items.

@@ -9,7 +9,6 @@
 
 namespace vx {
 
-
 bool ReadLineNumber(const QString &text, double &value)
 {
     return TextToFloat(TrimSpaces(text), value);

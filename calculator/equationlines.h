@@ -18,21 +18,27 @@ class Table;
 constexpr int LineCount = 16;
 constexpr int ReactantLineCount = 8;
 
-inline bool IsLineNumber(long line) { return line >= 1 && line <= LineCount; }
-inline bool IsReactantLine(int line) { return line >= 1 && line <= ReactantLineCount; }
+inline bool IsLineNumber(long line)
+{
+    return line >= 1 && line <= LineCount;
+}
+inline bool IsReactantLine(int line)
+{
+    return line >= 1 && line <= ReactantLineCount;
+}
 
 struct EquationLine {
-    QString Koeff;         // coefficient text, at most 8 characters
-    QString Compound;      // the text the line's compound list shows
-    QString Mass;          // mass text
-    bool Locked = false;   // the coefficient edit is coloured as locked
+    QString Koeff;       // coefficient text, at most 8 characters
+    QString Compound;    // the text the line's compound list shows
+    QString Mass;        // mass text
+    bool Locked = false; // the coefficient edit is coloured as locked
 
     bool operator==(const EquationLine &) const = default;
 };
 
 struct Equation {
     std::array<EquationLine, LineCount + 1> Lines; // 1..16; [0] unused
-    int LastLine = 0; // the line whose mass was given; 0 for none
+    int LastLine = 0;                              // the line whose mass was given; 0 for none
 
     EquationLine &operator[](int line) { return Lines[size_t(line)]; }
     const EquationLine &operator[](int line) const { return Lines[size_t(line)]; }
@@ -105,5 +111,8 @@ namespace vx {
 // or "New compound " (with its trailing blank).
 QString NewCompoundEntry(int language);
 // Item 0 of every list: two blanks, no compound.
-inline QString BlankCompoundEntry() { return QStringLiteral("  "); }
+inline QString BlankCompoundEntry()
+{
+    return QStringLiteral("  ");
+}
 } // namespace vx

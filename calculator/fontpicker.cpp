@@ -33,6 +33,7 @@ struct NamedColor {
 };
 
 // The colours of the usual font dialog, in its order.
+// clang-format off
 const NamedColor NamedColors[] = {
     {clBlack, "Чёрный", "Black"},
     {clMaroon, "Бордовый", "Maroon"},
@@ -51,6 +52,7 @@ const NamedColor NamedColors[] = {
     {clAqua, "Голубой", "Aqua"},
     {clWhite, "Белый", "White"},
 };
+// clang-format on
 
 QIcon Swatch(TColor color)
 {
@@ -61,8 +63,7 @@ QIcon Swatch(TColor color)
 
 } // namespace
 
-FontPicker::FontPicker(QWidget *parent)
-    : QDialog(parent)
+FontPicker::FontPicker(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FDlg"));
 
@@ -151,8 +152,8 @@ void FontPicker::fillColors()
         else if (IsSystemColor(m_extraColor))
             name = TextFor("Системный цвет", "System colour", m_language);
         else
-            name = TextFor("Другой", "Custom", m_language) + QStringLiteral(" (")
-                + ToQColor(m_extraColor).name() + QLatin1Char(')');
+            name = TextFor("Другой", "Custom", m_language) + QStringLiteral(" (") + ToQColor(m_extraColor).name()
+                   + QLatin1Char(')');
         m_colorBox->addItem(Swatch(m_extraColor), name, QVariant::fromValue(m_extraColor));
     }
     m_colorBox->addItem(TextFor("Другой...", "Other...", m_language));

@@ -1,10 +1,10 @@
 #include "calculator/formbalance.h"
 
-#include "platform/dialogframe.h"
 #include "calculator/labeldialog.h"
+#include "controls/widgetcolors.h"
 #include "engine/helpcontext.h"
 #include "engine/settings.h"
-#include "controls/widgetcolors.h"
+#include "platform/dialogframe.h"
 #include "platform/messagebox.h"
 
 #include <QLabel>

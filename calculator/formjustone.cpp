@@ -11,18 +11,18 @@
 #include "calculator/formsolution.h"
 #include "calculator/masses.h"
 #include "calculator/slotedge.h"
-#include "controls/standarderror.h"
 #include "calculator/subheaders.h"
 #include "calculator/typinglimit.h"
 #include "controls/compoundcombo.h"
 #include "controls/compoundcombolist.h"
+#include "controls/opentable.h"
+#include "controls/standarderror.h"
+#include "controls/widgetcolors.h"
 #include "engine/compounds.h"
 #include "engine/helpcontext.h"
-#include "controls/opentable.h"
 #include "engine/savestatus.h"
 #include "engine/schema.h"
 #include "engine/settings.h"
-#include "controls/widgetcolors.h"
 #include "platform/helpwindow.h"
 #include "platform/messagebox.h"
 #include "platform/table.h"
@@ -324,8 +324,7 @@ bool TFormJustOne::NewCompoundStep(TMendKeyComboBox *combo)
     QString name;
     const NewCompoundDialog &dialog = CurrentNewCompoundDialog();
     const bool confirmed = dialog && dialog(this, name);
-    const bool found = confirmed && OurTable->FindKey({name})
-                       && OurTable->FieldByName(OurDB::Name).AsString() == name;
+    const bool found = confirmed && OurTable->FindKey({name}) && OurTable->FieldByName(OurDB::Name).AsString() == name;
     if (!found) {
         BusyScope busy(*this);
         combo->setCurrentIndex(0);
@@ -508,8 +507,8 @@ void TFormJustOne::Recaption()
             a->setChecked(MenuItemChecked(a->objectName(), Language));
     }
     for (int i = 1; i <= LineCount; ++i)
-        for (QWidget *w : {static_cast<QWidget *>(CompoundBoxes[size_t(i)]), static_cast<QWidget *>(CoeffEdits[size_t(i)]),
-                           static_cast<QWidget *>(MassEdits[size_t(i)])})
+        for (QWidget *w : {static_cast<QWidget *>(CompoundBoxes[size_t(i)]),
+                           static_cast<QWidget *>(CoeffEdits[size_t(i)]), static_cast<QWidget *>(MassEdits[size_t(i)])})
             w->setToolTip(Hint(w->objectName(), Language));
     AutoKoeff->setText(Caption(QStringLiteral("AutoKoeff"), Language));
     N5->setText(Caption(QStringLiteral("N5"), Language));

@@ -87,8 +87,9 @@ void TFormJustOne::CreateControls()
         cb->setGeometry(left ? 79 : 397, top, 156, LineHeight);
         cb->setProperty("helpContext", HelpMainWindow);
         connect(cb, &TCustomKeyCombo::changed, this, EdgeSlot(this, [this, cb] { CB_All_Change(cb); }));
-        connect(cb, &TCustomKeyCombo::keyDown, this,
-                [this, cb](int key, Qt::KeyboardModifiers) { AtSlotEdge(this, [&] { MendKeyComboBoxKeyDown(cb, key); }); });
+        connect(cb, &TCustomKeyCombo::keyDown, this, [this, cb](int key, Qt::KeyboardModifiers) {
+            AtSlotEdge(this, [&] { MendKeyComboBoxKeyDown(cb, key); });
+        });
 
         auto *e = new QLineEdit(c);
         e->setObjectName(QStringLiteral("E%1").arg(i));
@@ -103,8 +104,9 @@ void TFormJustOne::CreateControls()
     // Tab order along the lines.
     QWidget *prev = nullptr;
     for (int i = 1; i <= LineCount; ++i)
-        for (QWidget *w : {static_cast<QWidget *>(CoeffEdits[size_t(i)]), static_cast<QWidget *>(CompoundBoxes[size_t(i)]),
-                           static_cast<QWidget *>(MassEdits[size_t(i)])}) {
+        for (QWidget *w :
+             {static_cast<QWidget *>(CoeffEdits[size_t(i)]), static_cast<QWidget *>(CompoundBoxes[size_t(i)]),
+              static_cast<QWidget *>(MassEdits[size_t(i)])}) {
             if (prev)
                 setTabOrder(prev, w);
             prev = w;

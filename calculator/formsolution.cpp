@@ -1,11 +1,11 @@
 #include "calculator/formsolution.h"
 
-#include "platform/dialogframe.h"
 #include "calculator/autocoeff.h"
 #include "calculator/labeldialog.h"
+#include "controls/widgetcolors.h"
 #include "engine/helpcontext.h"
 #include "engine/settings.h"
-#include "controls/widgetcolors.h"
+#include "platform/dialogframe.h"
 #include "platform/messagebox.h"
 
 #include <QLabel>

@@ -14,16 +14,14 @@ class QWidget;
 
 namespace vx {
 
-template <class Handler>
-void AtSlotEdge(QWidget *window, Handler &&handler)
+template <class Handler> void AtSlotEdge(QWidget *window, Handler &&handler)
 {
     GuardTables(window, std::forward<Handler>(handler));
 }
 
 // `handler`, which takes no arguments, as a slot for QObject::connect,
 // guarded as above.
-template <class Handler>
-auto EdgeSlot(QWidget *window, Handler handler)
+template <class Handler> auto EdgeSlot(QWidget *window, Handler handler)
 {
     return [window, handler = std::move(handler)] { AtSlotEdge(window, handler); };
 }

@@ -1,8 +1,8 @@
 #include "calculator/tmpform.h"
 
 #include "calculator/slotedge.h"
-#include "controls/standarderror.h"
 #include "calculator/startup.h"
+#include "controls/standarderror.h"
 #include "engine/fonts.h"
 #include "engine/settings.h"
 #include "platform/messagebox.h"

@@ -83,10 +83,8 @@ void WatchFontDatabase()
 
 struct ChemTextMeasure::Table {
     Table(const QFont &font, const QPaintDevice *device)
-        : fm(MetricsOf(font, device))
-        , unshaped(MetricsOf(ChemTextDrawingFont(font), device))
-        , metrics(ChemMetrics(font, device))
-        , generation(FontGeneration.load())
+        : fm(MetricsOf(font, device)), unshaped(MetricsOf(ChemTextDrawingFont(font), device)),
+          metrics(ChemMetrics(font, device)), generation(FontGeneration.load())
     {
         latin.fill(std::numeric_limits<qreal>::quiet_NaN());
     }
@@ -221,11 +219,18 @@ bool IsIndexChar(QChar c)
 bool IsOpenerChar(QChar c)
 {
     switch (c.unicode()) {
-    case u'\t': case u' ': case u'%': case u'&': case u'*': case u'+':
-    case u',': case u'-': case u'.': case u'\\': case u'|':
-        return true;
-    default:
-        return c.unicode() >= u'0' && c.unicode() <= u'9';
+    case u'\t':
+    case u' ':
+    case u'%':
+    case u'&':
+    case u'*':
+    case u'+':
+    case u',':
+    case u'-':
+    case u'.':
+    case u'\\':
+    case u'|': return true;
+    default: return c.unicode() >= u'0' && c.unicode() <= u'9';
     }
 }
 
@@ -258,10 +263,7 @@ ChemTextMetrics ChemMetrics(const QFont &font, const QPaintDevice *device)
     return m;
 }
 
-ChemTextMeasure::ChemTextMeasure(const QFont &font, const QPaintDevice *device)
-    : m_table(Tables.Get(font, device))
-{
-}
+ChemTextMeasure::ChemTextMeasure(const QFont &font, const QPaintDevice *device) : m_table(Tables.Get(font, device)) {}
 
 const ChemTextMetrics &ChemTextMeasure::Metrics() const
 {
@@ -289,8 +291,7 @@ namespace {
 // a gap before and after each middle dot, each glyph advancing by itself.
 // `onGlyph(position, glyph, x, width)` sees every glyph; returns the final
 // pen position.
-template <typename OnGlyph>
-qreal WalkPen(QStringView text, const ChemTextMeasure &measure, OnGlyph &&onGlyph)
+template <typename OnGlyph> qreal WalkPen(QStringView text, const ChemTextMeasure &measure, OnGlyph &&onGlyph)
 {
     const qreal gap = measure.Metrics().gap;
     qreal x = gap; // left margin
@@ -319,8 +320,7 @@ qreal ChemTextMeasure::Width(QStringView text) const
     return WalkPen(text, *this, [](qsizetype, QChar, qreal, qreal) {});
 }
 
-QVector<ChemGlyph> ChemTextLayout(const QFont &font, const QPaintDevice *device,
-                                  const QString &text, qreal *penEnd)
+QVector<ChemGlyph> ChemTextLayout(const QFont &font, const QPaintDevice *device, const QString &text, qreal *penEnd)
 {
     const QVector<bool> lowered = ChemLoweredMask(text);
     QVector<ChemGlyph> glyphs;

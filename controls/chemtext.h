@@ -38,10 +38,10 @@ QVector<bool> ChemLoweredMask(const QString &text);
 
 // One drawn character of a chemical text.
 struct ChemGlyph {
-    int position = 0;    // index of the character in the text (0-based)
-    QString glyph;       // what is drawn: the character, or the middle dot for "*"
-    qreal x = 0;         // left edge, relative to the left of the text's rectangle
-    qreal width = 0;     // advance width on the device
+    int position = 0; // index of the character in the text (0-based)
+    QString glyph;    // what is drawn: the character, or the middle dot for "*"
+    qreal x = 0;      // left edge, relative to the left of the text's rectangle
+    qreal width = 0;  // advance width on the device
     bool lowered = false;
 };
 
@@ -51,7 +51,7 @@ struct ChemTextMetrics {
     qreal gap = 1;
     qreal lowering = 0;
     qreal ascent = 0;
-    qreal height = 0;    // line height of the font on the device
+    qreal height = 0; // line height of the font on the device
 };
 ChemTextMetrics ChemMetrics(const QFont &font, const QPaintDevice *device);
 
@@ -87,8 +87,8 @@ private:
 // Places every glyph of the text, x relative to the left of the text's
 // rectangle; `penEnd` receives the final pen position (the text's width).
 // `device` may be null for the screen.
-QVector<ChemGlyph> ChemTextLayout(const QFont &font, const QPaintDevice *device,
-                                  const QString &text, qreal *penEnd = nullptr);
+QVector<ChemGlyph> ChemTextLayout(const QFont &font, const QPaintDevice *device, const QString &text,
+                                  qreal *penEnd = nullptr);
 
 // Width of the text as drawn by DrawChemText: the left margin, every glyph,
 // the gaps after index runs and around middle dots.  An empty text measures

@@ -8,14 +8,12 @@
 
 namespace vx {
 
-ChemTextLabel::ChemTextLabel(QWidget *parent)
-    : QFrame(parent)
+ChemTextLabel::ChemTextLabel(QWidget *parent) : QFrame(parent)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
-ChemTextLabel::ChemTextLabel(const QString &text, QWidget *parent)
-    : ChemTextLabel(parent)
+ChemTextLabel::ChemTextLabel(const QString &text, QWidget *parent) : ChemTextLabel(parent)
 {
     setText(text);
 }

@@ -14,8 +14,8 @@
 #include <QProxyStyle>
 #include <QScreen>
 #include <QStringListModel>
-#include <QStyledItemDelegate>
 #include <QStylePainter>
+#include <QStyledItemDelegate>
 #include <QWheelEvent>
 #include <QtMath>
 
@@ -26,12 +26,17 @@ namespace {
 bool IsNavigationKey(int key)
 {
     switch (key) {
-    case Qt::Key_PageUp: case Qt::Key_PageDown: case Qt::Key_End: case Qt::Key_Home:
-    case Qt::Key_Left: case Qt::Key_Up: case Qt::Key_Right: case Qt::Key_Down:
-    case Qt::Key_Insert: case Qt::Key_Delete:
-        return true;
-    default:
-        return false;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_End:
+    case Qt::Key_Home:
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+    case Qt::Key_Insert:
+    case Qt::Key_Delete: return true;
+    default: return false;
     }
 }
 
@@ -76,14 +81,9 @@ QStyle *SharedDropDownStyle()
 // Paints the rows of the open list through the box's ChemDrawItem.
 class ChemItemDelegate : public QStyledItemDelegate {
 public:
-    explicit ChemItemDelegate(TMendKeyComboBox *box)
-        : QStyledItemDelegate(box)
-        , m_box(box)
-    {
-    }
+    explicit ChemItemDelegate(TMendKeyComboBox *box) : QStyledItemDelegate(box), m_box(box) {}
 
-    void paint(QPainter *painter, const QStyleOptionViewItem &option,
-               const QModelIndex &index) const override
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         m_box->ChemDrawItem(*painter, option, index.row());
     }
@@ -154,9 +154,7 @@ private:
         return all;
     }
 
-    explicit SharedListData(QAbstractItemModel *model)
-        : QObject(model)
-        , m_model(model)
+    explicit SharedListData(QAbstractItemModel *model) : QObject(model), m_model(model)
     {
         All().insert(model, this);
         const auto changed = [this] {
@@ -220,8 +218,7 @@ private:
 // ---------------------------------------------------------------------------
 // TCustomKeyCombo
 
-TCustomKeyCombo::TCustomKeyCombo(QWidget *parent)
-    : QComboBox(parent)
+TCustomKeyCombo::TCustomKeyCombo(QWidget *parent) : QComboBox(parent)
 {
     setEditable(false);
     setStyle(SharedDropDownStyle());
@@ -374,7 +371,8 @@ void TCustomKeyCombo::SearchItem()
         SharedListData *shared = SharedListData::Of(model());
         row = shared->Search().FirstMatch([shared](int r) { return shared->Text(r); }, m_searchText, m_upperKey);
     } else {
-        row = PrefixSearch::FirstMatchLinear(n, [this](int r) { return itemText(r); }, m_searchText, m_upperKey);
+        row = PrefixSearch::FirstMatchLinear(
+            n, [this](int r) { return itemText(r); }, m_searchText, m_upperKey);
     }
     if (row < 0)
         return;
@@ -414,8 +412,7 @@ bool TCustomKeyCombo::HandleKeyDown(int key, Qt::KeyboardModifiers modifiers)
         else
             UpdateHint();
         return true;
-    default:
-        break;
+    default: break;
     }
     if (IsNavigationKey(key)) {
         if (!m_dropped) {
@@ -539,8 +536,7 @@ bool TCustomKeyCombo::eventFilter(QObject *watched, QEvent *event)
         // Alt+Down would reopen the list on its key press).
         if (event->type() == QEvent::ShortcutOverride) {
             const auto *key = static_cast<QKeyEvent *>(event);
-            if (key->key() == Qt::Key_Escape
-                || (key->key() == Qt::Key_Down && (key->modifiers() & Qt::AltModifier))) {
+            if (key->key() == Qt::Key_Escape || (key->key() == Qt::Key_Down && (key->modifiers() & Qt::AltModifier))) {
                 event->accept();
                 return true;
             }
@@ -554,8 +550,7 @@ bool TCustomKeyCombo::eventFilter(QObject *watched, QEvent *event)
 // ---------------------------------------------------------------------------
 // TMendKeyComboBox
 
-TMendKeyComboBox::TMendKeyComboBox(QWidget *parent)
-    : TCustomKeyCombo(parent)
+TMendKeyComboBox::TMendKeyComboBox(QWidget *parent) : TCustomKeyCombo(parent)
 {
     setItemDelegate(new ChemItemDelegate(this));
     // Every row has the same height; with long lists this spares measuring

@@ -42,10 +42,7 @@ bool QuickListOrder(const QString &a, const QString &b)
 
 } // namespace
 
-CompoundList::CompoundList(QObject *parent)
-    : QStringListModel(parent)
-{
-}
+CompoundList::CompoundList(QObject *parent) : QStringListModel(parent) {}
 
 QStringList CompoundList::SortedNames(QStringList names)
 {

@@ -179,9 +179,15 @@ void TCustomMend::handleText(Step step)
         event(this);
 }
 
-void TCustomMend::ChangeEvent() { handleText(Step::Change); }
+void TCustomMend::ChangeEvent()
+{
+    handleText(Step::Change);
+}
 
-void TCustomMend::ExitEvent() { handleText(Step::Exit); }
+void TCustomMend::ExitEvent()
+{
+    handleText(Step::Exit);
+}
 
 void TCustomMend::MyOnPopup()
 {
@@ -199,7 +205,10 @@ void TCustomMend::N1Click()
     SetNum(n);
 }
 
-void TCustomMend::DblClick() { N1Click(); }
+void TCustomMend::DblClick()
+{
+    N1Click();
+}
 
 void TCustomMend::N2Click()
 {
@@ -228,10 +237,8 @@ void TCustomMend::focusOutEvent(QFocusEvent *event)
     switch (event->reason()) {
     case Qt::ActiveWindowFocusReason:
     case Qt::PopupFocusReason:
-    case Qt::MenuBarFocusReason:
-        return;
-    default:
-        guarded([this] { ExitEvent(); });
+    case Qt::MenuBarFocusReason: return;
+    default: guarded([this] { ExitEvent(); });
     }
 }
 

@@ -17,7 +17,6 @@ class QMenu;
 
 namespace vx {
 
-
 class TCustomMend : public QLineEdit {
     Q_OBJECT
 public:

@@ -35,9 +35,7 @@ QString RuntimeFolder()
 } // namespace
 
 InstanceGuard::InstanceGuard(const QString &name, QObject *parent)
-    : QObject(parent)
-    , m_name(name.isEmpty() ? DefaultName() : name)
-    , m_folder(RuntimeFolder())
+    : QObject(parent), m_name(name.isEmpty() ? DefaultName() : name), m_folder(RuntimeFolder())
 {
     setObjectName(QStringLiteral("JustOne1"));
 }

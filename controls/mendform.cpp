@@ -1,8 +1,8 @@
 #include "controls/mendform.h"
 
-#include "platform/dialogframe.h"
 #include "engine/schema.h"
 #include "engine/settings.h"
+#include "platform/dialogframe.h"
 #include "platform/table.h"
 
 #include <QApplication>
@@ -55,9 +55,7 @@ void TMendButton::paintEvent(QPaintEvent *)
 
 // ---------------------------------------------------------------- TMendForm
 
-TMendForm::TMendForm(QWidget *parent)
-    : QDialog(parent, DialogFrameFlags()),
-      m_buttons(MaxButtons + 1, nullptr)
+TMendForm::TMendForm(QWidget *parent) : QDialog(parent, DialogFrameFlags()), m_buttons(MaxButtons + 1, nullptr)
 {
     setObjectName(QStringLiteral("MendForm"));
     setWindowTitle(QStringLiteral("Периодическая система элементов"));

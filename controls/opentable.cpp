@@ -17,7 +17,11 @@ const QString EngineDownloadURL = QStringLiteral("the Debian package libqt6sql6-
 namespace {
 // The Qt Sql driver the table layer opens its files with.
 const QString TableDriverName = QStringLiteral("QSQLITE");
-HaltHandler &haltRef() { static HaltHandler h; return h; }
+HaltHandler &haltRef()
+{
+    static HaltHandler h;
+    return h;
+}
 } // namespace
 
 QString EngineErrorText(const QString &tableName)
@@ -30,8 +34,8 @@ QString EngineErrorText(const QString &tableName)
 
 QString DamagedTableText(const QString &tableName, const QString &detail)
 {
-    QString text = QStringLiteral("The database file ") + tableName
-                   + QStringLiteral(" is damaged or is not a table of Vobrenix");
+    QString text =
+        QStringLiteral("The database file ") + tableName + QStringLiteral(" is damaged or is not a table of Vobrenix");
     if (!detail.trimmed().isEmpty())
         text += QStringLiteral(" (") + detail.trimmed() + QLatin1Char(')');
     return text + QStringLiteral(". Click the button for a termination");
@@ -65,7 +69,10 @@ void OpenTableOrHalt(Table &table)
     }
 }
 
-void SetHaltHandler(HaltHandler handler) { haltRef() = std::move(handler); }
+void SetHaltHandler(HaltHandler handler)
+{
+    haltRef() = std::move(handler);
+}
 
 void HaltProgram(int status)
 {

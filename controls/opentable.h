@@ -39,6 +39,7 @@ class ProgramHalt : public std::runtime_error {
 public:
     explicit ProgramHalt(int status) : std::runtime_error("program halted"), m_status(status) {}
     int status() const { return m_status; }
+
 private:
     int m_status;
 };

@@ -50,7 +50,7 @@ public:
 private:
     struct Stretch {
         int begin = 0;
-        int end = 0;       // one past the last row
+        int end = 0; // one past the last row
         bool sorted = false;
     };
     void Close();

@@ -18,10 +18,8 @@ bool IsChemBreakChar(QChar c)
     case '+':
     case '-':
     case '\\':
-    case '|':
-        return true;
-    default:
-        return false;
+    case '|': return true;
+    default: return false;
     }
 }
 

@@ -1,7 +1,7 @@
 #include "database/basedlg.h"
 
-#include "controls/fontconvert.h"
 #include "controls/dbmendedit.h"
+#include "controls/fontconvert.h"
 #include "database/compoundgrid.h"
 #include "database/dbedit.h"
 #include "engine/fonts.h"
@@ -141,7 +141,10 @@ void TBaseDlg::GridRowChosen(const QModelIndex &current)
     DBGrid1->KeepRowAt(GridModel->CurrentRow(), shownAt);
 }
 
-void TBaseDlg::CommitName() { DBGrid1->CommitEditor(); }
+void TBaseDlg::CommitName()
+{
+    DBGrid1->CommitEditor();
+}
 
 void TBaseDlg::DataSource1UpdateData()
 {
@@ -237,7 +240,10 @@ bool TBaseDlg::eventFilter(QObject *watched, QEvent *event)
     return TCompositionEditor::eventFilter(watched, event);
 }
 
-void TBaseDlg::FormActivate() { setFont(ToQFont(MainFont)); }
+void TBaseDlg::FormActivate()
+{
+    setFont(ToQFont(MainFont));
+}
 
 void TBaseDlg::showEvent(QShowEvent *event)
 {

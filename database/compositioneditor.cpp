@@ -1,26 +1,26 @@
 #include "database/compositioneditor.h"
 
 #include "controls/dbmendedit.h"
+#include "controls/opentable.h"
+#include "controls/widgetcolors.h"
 #include "database/dbedit.h"
-#include "platform/dialogframe.h"
 #include "database/formsolvate.h"
 #include "database/mnozdlg.h"
 #include "engine/compounds.h"
 #include "engine/fonts.h"
 #include "engine/helpcontext.h"
 #include "engine/helpers.h"
-#include "controls/opentable.h"
 #include "engine/schema.h"
 #include "engine/settings.h"
-#include "controls/widgetcolors.h"
+#include "platform/dialogframe.h"
 #include "platform/messagebox.h"
 #include "platform/table.h"
 
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 
 namespace vx {
@@ -142,7 +142,10 @@ void TCompositionEditor::Guarded(const std::function<void()> &handler)
     }
 }
 
-void TCompositionEditor::HelpBtnClick() { InvokeHelp(HelpContextFor(HelpDatabase, Language)); }
+void TCompositionEditor::HelpBtnClick()
+{
+    InvokeHelp(HelpContextFor(HelpDatabase, Language));
+}
 
 void TCompositionEditor::CancelBtnClick()
 {
@@ -150,7 +153,10 @@ void TCompositionEditor::CancelBtnClick()
     done(mrCancel);
 }
 
-void TCompositionEditor::reject() { CancelBtnClick(); }
+void TCompositionEditor::reject()
+{
+    CancelBtnClick();
+}
 
 void TCompositionEditor::LayOutEditor(int left, int top)
 {
@@ -200,16 +206,25 @@ QObject *TCompositionEditor::FindComp(const QString &name) const
     return nullptr;
 }
 
-Field &TCompositionEditor::ElemFieldByNum(int i) { return Table1->FieldByName(OurDB::N(i)); }
+Field &TCompositionEditor::ElemFieldByNum(int i)
+{
+    return Table1->FieldByName(OurDB::N(i));
+}
 
-Field &TCompositionEditor::KoeffFieldByNum(int i) { return Table1->FieldByName(OurDB::K(i)); }
+Field &TCompositionEditor::KoeffFieldByNum(int i)
+{
+    return Table1->FieldByName(OurDB::K(i));
+}
 
 TDBMendEdit *TCompositionEditor::MendEditByNum(int i) const
 {
     return i >= 1 && i <= 8 ? MendEdits[size_t(i - 1)] : nullptr;
 }
 
-TDBEdit *TCompositionEditor::EditByNum(int i) const { return i >= 1 && i <= 8 ? CountEdits[size_t(i - 1)] : nullptr; }
+TDBEdit *TCompositionEditor::EditByNum(int i) const
+{
+    return i >= 1 && i <= 8 ? CountEdits[size_t(i - 1)] : nullptr;
+}
 
 void TCompositionEditor::EnsureEditing()
 {
@@ -260,7 +275,10 @@ void TCompositionEditor::VerifyComp()
     WriteSlots(s);
 }
 
-bool TCompositionEditor::EmptyComp() { return EmptySlots(RecordSlots()); }
+bool TCompositionEditor::EmptyComp()
+{
+    return EmptySlots(RecordSlots());
+}
 
 void TCompositionEditor::ClearRecord()
 {
@@ -271,9 +289,15 @@ void TCompositionEditor::ClearRecord()
     }
 }
 
-double TCompositionEditor::GetMaxKoeff() { return vx::GetMaxKoeff(RecordSlots()); }
+double TCompositionEditor::GetMaxKoeff()
+{
+    return vx::GetMaxKoeff(RecordSlots());
+}
 
-double TCompositionEditor::GetMinKoeff() { return vx::GetMinKoeff(RecordSlots()); }
+double TCompositionEditor::GetMinKoeff()
+{
+    return vx::GetMinKoeff(RecordSlots());
+}
 
 double TCompositionEditor::GetEditMoleMass() const
 {

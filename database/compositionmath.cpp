@@ -193,8 +193,14 @@ QString CountEditText(double count)
     return text;
 }
 
-QString EditMoleMassText(double mass) { return GeneralFloatText(mass, 9); }
+QString EditMoleMassText(double mass)
+{
+    return GeneralFloatText(mass, 9);
+}
 
-QString FloatToStr(double value) { return GeneralFloatText(value, 15); }
+QString FloatToStr(double value)
+{
+    return GeneralFloatText(value, 15);
+}
 
 } // namespace vx

@@ -2,12 +2,12 @@
 
 #include "controls/chemtextlabel.h"
 #include "controls/dbmendedit.h"
+#include "controls/widgetcolors.h"
 #include "database/dbedit.h"
 #include "engine/fonts.h"
 #include "engine/helpcontext.h"
 #include "engine/schema.h"
 #include "engine/settings.h"
-#include "controls/widgetcolors.h"
 #include "platform/messagebox.h"
 #include "platform/screencenter.h"
 #include "platform/table.h"
@@ -98,7 +98,10 @@ void TCompoundDlg::showEvent(QShowEvent *event)
     DBEdit1->setFocus();
 }
 
-void TCompoundDlg::CommitName() { DBEdit1->UpdateRecord(); }
+void TCompoundDlg::CommitName()
+{
+    DBEdit1->UpdateRecord();
+}
 
 void TCompoundDlg::DBEdit1Change()
 {

@@ -9,8 +9,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
-#include <QScrollBar>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <cmath>
 
 namespace vx {
@@ -50,7 +50,10 @@ int TCompoundGridModel::rowCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : int(m_ids.size()) + (m_insertRow >= 0 ? 1 : 0);
 }
 
-int TCompoundGridModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : 1; }
+int TCompoundGridModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : 1;
+}
 
 qint64 TCompoundGridModel::RowIdAt(int row) const
 {

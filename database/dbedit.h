@@ -4,13 +4,12 @@
 // the user types, and writes the typed text into the field when it is left
 // or the record is posted.  Count fields show in the count format.
 
-#include <QLineEdit>
 #include "platform/table.h"
+#include <QLineEdit>
 
 #include <QPointer>
 
 namespace vx {
-
 
 class TDBEdit : public QLineEdit {
     Q_OBJECT

@@ -1,18 +1,18 @@
 #include "database/formsolvate.h"
 
-#include "controls/fontconvert.h"
 #include "controls/compoundcombolist.h"
-#include "platform/dialogframe.h"
-#include "database/solvatemath.h"
-#include "engine/compounds.h"
-#include "engine/helpers.h"
-#include "engine/fonts.h"
-#include "engine/helpcontext.h"
+#include "controls/fontconvert.h"
 #include "controls/opentable.h"
 #include "controls/standarderror.h"
+#include "database/solvatemath.h"
+#include "engine/compounds.h"
+#include "engine/fonts.h"
+#include "engine/helpcontext.h"
+#include "engine/helpers.h"
 #include "engine/ownsave.h"
 #include "engine/schema.h"
 #include "engine/settings.h"
+#include "platform/dialogframe.h"
 #include "platform/messagebox.h"
 #include "platform/screencenter.h"
 #include "platform/table.h"
@@ -218,17 +218,17 @@ void TFormSolvate::LayOut()
         return w + 8;
     };
     // Wide enough for the captions of both languages.
-    const int labelWidth = widest({"Растворитель", "Вещество", "Solvent", "Solute", "Мольная доля", "Массовая доля",
-                                   "Моляльность", "Нормальность", "Молярность", "Mole-fraction", "Weight-fraction",
-                                   "Molality", "Normality", "Molarity"});
+    const int labelWidth =
+        widest({"Растворитель", "Вещество", "Solvent", "Solute", "Мольная доля", "Массовая доля", "Моляльность",
+                "Нормальность", "Молярность", "Mole-fraction", "Weight-fraction", "Molality", "Normality", "Molarity"});
     const int methodLabel = widest({"Способ выражения концентрации", "Concentration representation"});
     const int densityLabel = widest({"Плотность раствора", "Solution density"});
     const int eqLabel = widest({"Эквивалентов на моль", "Number of equivalents in mole"});
     const int unitWidth = widest({"г/см", "g/cm"});
     const int fieldLeft = 8 + labelWidth + 6;
     const int densityLeft = fieldLeft + 140 + 12;
-    const int w = std::max({483, densityLeft + densityLabel + 4 + 60 + 4 + unitWidth + 14,
-                            densityLeft + eqLabel + 4 + 60 + 8});
+    const int w =
+        std::max({483, densityLeft + densityLabel + 4 + 60 + 4 + unitWidth + 14, densityLeft + eqLabel + 4 + 60 + 8});
     Label1->setGeometry(8, 8, labelWidth, row);
     CB_Substantion->setGeometry(fieldLeft, 8, w - 8 - fieldLeft, row);
     Label2->setGeometry(8, 8 + pitch, labelWidth, row);
@@ -259,7 +259,8 @@ void TFormSolvate::FormDestroy()
     // The three records are written all or nothing; a save that fails is
     // shown once.
     QString error;
-    if (!SaveOwnState(*TConf, [this] { WriteLastInputs(); }, error))
+    if (!SaveOwnState(
+            *TConf, [this] { WriteLastInputs(); }, error))
         MessageDlg(LastInputsNotSavedText(Language) + u'\n' + error, mtError, mbOK, HelpSolutionWizard, this);
 }
 
@@ -285,8 +286,8 @@ void TFormSolvate::WriteLastInputs()
     TConf->FieldByName(ConfigDB::LastLine).setAsInteger(eq);
     TConf->FieldByName(ConfigDB::Mass).setAsString(EditDensity->text());
     record(103);
-    TConf->FieldByName(ConfigDB::Mass).setAsString(CB_Method->currentIndex() >= 0 ? CB_Method->currentText()
-                                                                                  : QString());
+    TConf->FieldByName(ConfigDB::Mass)
+        .setAsString(CB_Method->currentIndex() >= 0 ? CB_Method->currentText() : QString());
     TConf->Post();
 }
 
@@ -445,8 +446,14 @@ void TFormSolvate::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
-void TFormSolvate::HelpBtnClick() { InvokeHelp(HelpContextFor(HelpSolutionWizard, Language)); }
+void TFormSolvate::HelpBtnClick()
+{
+    InvokeHelp(HelpContextFor(HelpSolutionWizard, Language));
+}
 
-void TFormSolvate::reject() { done(mrCancel); }
+void TFormSolvate::reject()
+{
+    done(mrCancel);
+}
 
 } // namespace vx

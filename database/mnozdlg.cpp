@@ -2,10 +2,10 @@
 
 #include "controls/fontconvert.h"
 #include "database/compositionmath.h"
-#include "platform/dialogframe.h"
 #include "engine/fonts.h"
 #include "engine/helpcontext.h"
 #include "engine/settings.h"
+#include "platform/dialogframe.h"
 #include "platform/messagebox.h"
 #include "platform/screencenter.h"
 
@@ -66,7 +66,10 @@ void TMnozDlg::SetLanguage()
     Label1->setText(TextFor("Разделить все коэффициенты на", "Divide all coefficients by", Language));
 }
 
-void TMnozDlg::FormActivate() { setFont(ToQFont(MainFont)); }
+void TMnozDlg::FormActivate()
+{
+    setFont(ToQFont(MainFont));
+}
 
 void TMnozDlg::showEvent(QShowEvent *event)
 {
@@ -121,8 +124,14 @@ void TMnozDlg::OKBtnClick()
     done(mrOk);
 }
 
-void TMnozDlg::HelpBtnClick() { InvokeHelp(HelpContextFor(HelpDatabase, Language)); }
+void TMnozDlg::HelpBtnClick()
+{
+    InvokeHelp(HelpContextFor(HelpDatabase, Language));
+}
 
-void TMnozDlg::reject() { done(mrCancel); }
+void TMnozDlg::reject()
+{
+    done(mrCancel);
+}
 
 } // namespace vx

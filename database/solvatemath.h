@@ -31,10 +31,10 @@ inline constexpr int NoSolvateError = -1;
 QString SolvateErrorText(int code, const QString &text, int language);
 
 struct SolvateInputs {
-    int distinctElements = 0;  // of solute and solvent together
+    int distinctElements = 0; // of solute and solvent together
     int method = MethodMoleFraction;
-    QString methodName;        // the method as the list shows it
-    QString valueText;         // the concentration as typed
+    QString methodName; // the method as the list shows it
+    QString valueText;  // the concentration as typed
     QString densityText;
     QString equivalentsText;
     QString solute;
@@ -43,8 +43,8 @@ struct SolvateInputs {
 
 struct SolvateOutcome {
     int code = NoSolvateError;
-    QString text;               // the second part of the message
-    double fraction = 0;        // the solute's mole fraction when code is none
+    QString text;        // the second part of the message
+    double fraction = 0; // the solute's mole fraction when code is none
 };
 
 // Runs the checks in the wizard's order and gives the first failure, or the

@@ -11,6 +11,7 @@ struct FamilyMap {
 
 // Faces of the old Windows desktop and the installed fonts that stand in for
 // them (Liberation has the metrics of the Windows core fonts).
+// clang-format off
 constexpr FamilyMap Substitutes[] = {
     {"System", "DejaVu Sans"},
     {"MS Sans Serif", "Liberation Sans"},
@@ -26,6 +27,7 @@ constexpr FamilyMap Substitutes[] = {
     {"Fixedsys", "DejaVu Sans Mono"},
     {"Terminal", "DejaVu Sans Mono"},
 };
+// clang-format on
 
 } // namespace
 

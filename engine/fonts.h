@@ -34,7 +34,9 @@ public:
 
     TFont() = default;
     TFont(const QString &name, int size, FontStyles style, TColor color)
-        : Name(name), Size(size), Color(color), Style(style) {}
+        : Name(name), Size(size), Color(color), Style(style)
+    {
+    }
 
     // Takes every attribute of `other`, colour included.
     void Assign(const TFont &other) { *this = other; }

@@ -141,7 +141,7 @@ private:
 // One piece of text being parsed with a composition of its own.
 struct Piece {
     int begin;
-    int end;     // one behind the last character
+    int end; // one behind the last character
     int pos;
     bool scaled; // the finished composition is multiplied by `factor`
     double factor;

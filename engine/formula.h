@@ -7,8 +7,8 @@
 namespace vx {
 
 struct TCompositionItem {
-    int Elem = 0;        // atomic number 1..255, 0 = free slot
-    double Koeff = 0.0;  // atoms of that element; fractions allowed
+    int Elem = 0;       // atomic number 1..255, 0 = free slot
+    double Koeff = 0.0; // atoms of that element; fractions allowed
 };
 
 // Slots 0..7 here stand for slots 1..8 of the tables.

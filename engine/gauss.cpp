@@ -12,8 +12,14 @@ inline long double magnitude(double x)
     return std::fabs(static_cast<long double>(x));
 }
 
-inline bool isNonZero(double x) { return magnitude(x) > SolverTolerance; }
-inline bool isPivot(double x) { return magnitude(x) >= SolverTolerance; }
+inline bool isNonZero(double x)
+{
+    return magnitude(x) > SolverTolerance;
+}
+inline bool isPivot(double x)
+{
+    return magnitude(x) >= SolverTolerance;
+}
 
 } // namespace
 

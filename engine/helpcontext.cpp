@@ -33,7 +33,7 @@ QString resolveName(const QString &name)
 bool isHtml(const QString &name)
 {
     return name.endsWith(QLatin1String(".html"), Qt::CaseInsensitive)
-        || name.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive);
+           || name.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive);
 }
 
 bool isLanguageFolder(const QString &name)
@@ -46,8 +46,7 @@ bool isLanguageFolder(const QString &name)
 QString pageInFolder(const QString &folder, const QString &language)
 {
     const QDir dir(folder);
-    if (!dir.exists(QStringLiteral("ru")) && !dir.exists(QStringLiteral("en"))
-        && dir.exists(QStringLiteral("help")))
+    if (!dir.exists(QStringLiteral("ru")) && !dir.exists(QStringLiteral("en")) && dir.exists(QStringLiteral("help")))
         return dir.filePath(QStringLiteral("help/") + language + QLatin1Char('/') + IndexPage);
     return dir.filePath(language + QLatin1Char('/') + IndexPage);
 }
@@ -66,8 +65,7 @@ bool IsBaseHelpContext(int context)
 
 bool IsEnglishHelpContext(int context)
 {
-    return context >= HelpFirstContext + HelpEnglishOffset
-        && context <= HelpLastContext + HelpEnglishOffset;
+    return context >= HelpFirstContext + HelpEnglishOffset && context <= HelpLastContext + HelpEnglishOffset;
 }
 
 int HelpContextFor(int context, int language)
@@ -93,8 +91,7 @@ QString HelpPageFor(const QString &helpFile, int context)
     const QString name = helpFile.trimmed();
 
     if (name.isEmpty())
-        return QDir(resolveName(QStringLiteral("help")))
-            .filePath(language + QLatin1Char('/') + IndexPage);
+        return QDir(resolveName(QStringLiteral("help"))).filePath(language + QLatin1Char('/') + IndexPage);
 
     const QString resolved = resolveName(name);
     const QFileInfo info(resolved);

@@ -12,16 +12,16 @@
 namespace vx {
 
 // Base contexts, as the windows carry them.
-constexpr int HelpContents = 71250;         // menu item "contents"
-constexpr int HelpAbout = 71251;            // the about box
-constexpr int HelpMainWindow = 71252;       // the main window and its boxes
-constexpr int HelpFormulas = 71253;         // how compound names are written
-constexpr int HelpDatabase = 71254;         // compound dialogs, divide dialog
-constexpr int HelpExample = 71255;          // a worked example
-constexpr int HelpPreview = 71256;          // preview, printing, dish weight
-constexpr int HelpBalance = 71257;          // the balance window
-constexpr int HelpNoSolution = 71258;       // the no-solution window
-constexpr int HelpSolutionWizard = 71259;   // the solution wizard
+constexpr int HelpContents = 71250;       // menu item "contents"
+constexpr int HelpAbout = 71251;          // the about box
+constexpr int HelpMainWindow = 71252;     // the main window and its boxes
+constexpr int HelpFormulas = 71253;       // how compound names are written
+constexpr int HelpDatabase = 71254;       // compound dialogs, divide dialog
+constexpr int HelpExample = 71255;        // a worked example
+constexpr int HelpPreview = 71256;        // preview, printing, dish weight
+constexpr int HelpBalance = 71257;        // the balance window
+constexpr int HelpNoSolution = 71258;     // the no-solution window
+constexpr int HelpSolutionWizard = 71259; // the solution wizard
 
 constexpr int HelpFirstContext = 71250;
 constexpr int HelpLastContext = 71259;

@@ -119,8 +119,8 @@ QString AsciiNumberText(const QString &text, const QLocale &locale)
 
 // The word processor's colour numbers, in order.
 constexpr TColor ColorTable[16] = {
-    clBlack, clBlue, clAqua, clLime, clFuchsia, clRed, clYellow, clWhite,
-    clNavy, clTeal, clGreen, clPurple, clMaroon, clOlive, clGray, clSilver,
+    clBlack, clBlue, clAqua,  clLime,   clFuchsia, clRed,   clYellow, clWhite,
+    clNavy,  clTeal, clGreen, clPurple, clMaroon,  clOlive, clGray,   clSilver,
 };
 
 } // namespace

@@ -46,8 +46,14 @@ void BuildElementMaps(Table &t)
 }
 } // namespace
 
-void SetMendPicker(ElementButtonSource *p) { picker = p; }
-ElementButtonSource *MendPicker() { return picker; }
+void SetMendPicker(ElementButtonSource *p)
+{
+    picker = p;
+}
+ElementButtonSource *MendPicker()
+{
+    return picker;
+}
 
 void InitMendUn()
 {

@@ -18,8 +18,8 @@ public:
     virtual QString ElementButtonCaption(int i) const = 0;
 };
 
-extern QString MendDBPath;  // folder of MENDELEV.DB, empty for the current one
-extern int MendLanguage;    // language asked of the picker: 0/1 Russian, 2 English
+extern QString MendDBPath; // folder of MENDELEV.DB, empty for the current one
+extern int MendLanguage;   // language asked of the picker: 0/1 Russian, 2 English
 
 // The picker registers itself once it is fully built; null until then.
 void SetMendPicker(ElementButtonSource *picker);
@@ -39,6 +39,9 @@ int ElementNumber(const QString &symbol);
 
 // The solver and the balance hold elements 1 to 110.
 constexpr int MaxElement = 110;
-inline bool IsBalanceElement(int n) { return n >= 1 && n <= MaxElement; }
+inline bool IsBalanceElement(int n)
+{
+    return n >= 1 && n <= MaxElement;
+}
 
 } // namespace vx

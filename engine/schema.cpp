@@ -26,11 +26,20 @@ QString SlotName(QChar letter, int slot)
 
 } // namespace
 
-QString OurDB::N(int slot) { return SlotName(QLatin1Char('N'), slot); }
+QString OurDB::N(int slot)
+{
+    return SlotName(QLatin1Char('N'), slot);
+}
 
-QString OurDB::K(int slot) { return SlotName(QLatin1Char('K'), slot); }
+QString OurDB::K(int slot)
+{
+    return SlotName(QLatin1Char('K'), slot);
+}
 
-QString MendelevDB::NameOfLanguage(int language) { return QStringLiteral("Name%1").arg(language); }
+QString MendelevDB::NameOfLanguage(int language)
+{
+    return QStringLiteral("Name%1").arg(language);
+}
 
 QList<FieldDef> OurFields()
 {
@@ -52,12 +61,9 @@ QList<FieldDef> MendelevFields()
 
 QList<FieldDef> ConfigFields()
 {
-    return {{ConfigDB::Num, FieldType::Integer},
-            {ConfigDB::Koeff, FieldType::String, 10},
-            {ConfigDB::Compound, FieldType::String, 80},
-            {ConfigDB::Mass, FieldType::String, 20},
-            {ConfigDB::LastLine, FieldType::Integer},
-            {ConfigDB::AutoKoeff, FieldType::Boolean}};
+    return {{ConfigDB::Num, FieldType::Integer},         {ConfigDB::Koeff, FieldType::String, 10},
+            {ConfigDB::Compound, FieldType::String, 80}, {ConfigDB::Mass, FieldType::String, 20},
+            {ConfigDB::LastLine, FieldType::Integer},    {ConfigDB::AutoKoeff, FieldType::Boolean}};
 }
 
 void CreateOurDB(const QString &folder)
@@ -75,8 +81,7 @@ void CreateMendelevDB(const QString &folder)
 
 void CreateConfigDB(const QString &folder)
 {
-    Table::CreateFile(QDir(folder).filePath(ConfigDBName), QStringLiteral("CONFIG"), ConfigFields(),
-                      {ConfigDB::Num});
+    Table::CreateFile(QDir(folder).filePath(ConfigDBName), QStringLiteral("CONFIG"), ConfigFields(), {ConfigDB::Num});
     Table t;
     t.setDatabaseName(folder);
     t.setTableName(ConfigDBName);

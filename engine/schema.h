@@ -49,9 +49,9 @@ inline const QString LastLine = QStringLiteral("LastLine");
 inline const QString AutoKoeff = QStringLiteral("AutoKoeff");
 } // namespace ConfigDB
 
-QList<FieldDef> OurFields();       // ID, Name(80), N1..N8, K1..K8
-QList<FieldDef> MendelevFields();  // Number, Element(2), Mass, Row, Col, Left, Name, Name2
-QList<FieldDef> ConfigFields();    // Num, Koeff(10), Compound(80), Mass(20), LastLine, AutoKoeff
+QList<FieldDef> OurFields();      // ID, Name(80), N1..N8, K1..K8
+QList<FieldDef> MendelevFields(); // Number, Element(2), Mass, Row, Col, Left, Name, Name2
+QList<FieldDef> ConfigFields();   // Num, Koeff(10), Compound(80), Mass(20), LastLine, AutoKoeff
 
 // Create empty table files in `folder` (overwriting nothing: an existing file
 // is an error).

@@ -25,13 +25,13 @@ extern const QString DefaultHelpFileName;
 constexpr int LanguageRussian = 1;
 constexpr int LanguageEnglish = 2;
 
-extern int Language;          // LanguageRussian or LanguageEnglish
-extern QString IniFileName;   // full name of the settings file, fixed at start
-extern QString DBPath;        // folder of the tables; empty for the current folder
-extern QString HelpFileName;  // the application's help file
-extern TFont MainFont;        // every window but the splash and the picker
-extern TFont GraphFont;       // the main window's column titles
-extern TFont PrintFont;       // the report and the word-processor export
+extern int Language;           // LanguageRussian or LanguageEnglish
+extern QString IniFileName;    // full name of the settings file, fixed at start
+extern QString DBPath;         // folder of the tables; empty for the current folder
+extern QString HelpFileName;   // the application's help file
+extern TFont MainFont;         // every window but the splash and the picker
+extern TFont GraphFont;        // the main window's column titles
+extern TFont PrintFont;        // the report and the word-processor export
 extern QString HomeURL[3];     // indexed by Language; [0] unused
 extern QString QuestionURL[3]; // indexed by Language; [0] unused
 extern bool PrintingAvailable;

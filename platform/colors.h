@@ -14,9 +14,18 @@ constexpr TColor RGBColor(int red, int green, int blue)
 {
     return TColor(red & 0xFF) | (TColor(green & 0xFF) << 8) | (TColor(blue & 0xFF) << 16);
 }
-constexpr int RedOf(TColor c) { return int(c & 0xFF); }
-constexpr int GreenOf(TColor c) { return int((c >> 8) & 0xFF); }
-constexpr int BlueOf(TColor c) { return int((c >> 16) & 0xFF); }
+constexpr int RedOf(TColor c)
+{
+    return int(c & 0xFF);
+}
+constexpr int GreenOf(TColor c)
+{
+    return int((c >> 8) & 0xFF);
+}
+constexpr int BlueOf(TColor c)
+{
+    return int((c >> 16) & 0xFF);
+}
 
 // The sixteen plain named colours.
 constexpr TColor clBlack = 0x000000;
@@ -65,6 +74,9 @@ constexpr TColor clBtnHighlight = clSystemColor | 20;
 // "No colour": a transparent brush, for instance.
 constexpr TColor clNone = 0x1FFFFFFF;
 
-constexpr bool IsSystemColor(TColor c) { return (c & 0xFF000000u) == clSystemColor; }
+constexpr bool IsSystemColor(TColor c)
+{
+    return (c & 0xFF000000u) == clSystemColor;
+}
 
 } // namespace vx

@@ -25,9 +25,7 @@ QList<DisplayTool> KnownDisplayTools()
 DisplayApplet FindDisplayApplet(const QString &desktops)
 {
     const QList<DisplayTool> tools = KnownDisplayTools();
-    const auto found = [](const DisplayTool &tool) {
-        return DisplayApplet{FindProgram(tool.program), tool.arguments};
-    };
+    const auto found = [](const DisplayTool &tool) { return DisplayApplet{FindProgram(tool.program), tool.arguments}; };
 
     // The tool of the running desktop, when it is installed.
     for (const QString &desktop : desktops.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {

@@ -4,20 +4,20 @@
 // usual ones, the one of the running desktop first.  Started directly, never
 // through a shell; whether it really opens is not looked at.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
-#include <QList>
 
 namespace vx {
 
 struct DisplayTool {
-    QString program;     // the name looked up on PATH
+    QString program; // the name looked up on PATH
     QStringList arguments;
-    QString desktop;     // the XDG_CURRENT_DESKTOP name it belongs to, upper case
+    QString desktop; // the XDG_CURRENT_DESKTOP name it belongs to, upper case
 };
 
 struct DisplayApplet {
-    QString program;     // full path of the tool found; empty when none
+    QString program; // full path of the tool found; empty when none
     QStringList arguments;
     bool isValid() const { return !program.isEmpty(); }
 };

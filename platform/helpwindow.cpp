@@ -198,8 +198,9 @@ void HelpWindow::setHolder(QWidget *holder)
 
 bool HelpWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_holder.data() && (event->type() == QEvent::Hide || event->type() == QEvent::Close
-                                       || event->type() == QEvent::DeferredDelete)) {
+    if (watched == m_holder.data()
+        && (event->type() == QEvent::Hide || event->type() == QEvent::Close
+            || event->type() == QEvent::DeferredDelete)) {
         // The dialog ends: the help window goes on as a window of its own,
         // and is then held by the dialog still running below it, if any.
         setHolder(nullptr);

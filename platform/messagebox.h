@@ -70,8 +70,8 @@ int ShowMessageBox(const MessageRequest &request, QWidget *parent = nullptr);
 // The common form: caption by kind.
 int MessageDlg(const QString &text, MsgKind kind, MsgButtons buttons, int helpContext, QWidget *parent = nullptr);
 // A box with an explicit caption.
-int MessageBox(const QString &text, const QString &caption, MsgKind kind, MsgButtons buttons,
-               int helpContext = 0, QWidget *parent = nullptr);
+int MessageBox(const QString &text, const QString &caption, MsgKind kind, MsgButtons buttons, int helpContext = 0,
+               QWidget *parent = nullptr);
 
 // Help: the program installs the handler that opens its help at a context.
 using HelpHandler = std::function<void(int context)>;

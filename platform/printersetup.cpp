@@ -180,8 +180,7 @@ void TPrinterSetupDialog::updateFileRow()
 void TPrinterSetupDialog::browse()
 {
     const QString start = FileName->text().isEmpty() ? PdfFolder() : FileName->text();
-    const QString name = QFileDialog::getSaveFileName(this, windowTitle(), start,
-                                                      QStringLiteral("PDF (*.pdf)"));
+    const QString name = QFileDialog::getSaveFileName(this, windowTitle(), start, QStringLiteral("PDF (*.pdf)"));
     if (!name.isEmpty())
         FileName->setText(name);
 }

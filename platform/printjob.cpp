@@ -86,8 +86,7 @@ PrintOutcome ToQueue(QPrinter &printer, const QString &queue, const QString &tit
         out.answer = QueueAnswer::Refused;
         return out;
     }
-    const QueueReply reply =
-        SubmitToPrintQueue({queue, file, title, printer.pageLayout().pageSize().key()});
+    const QueueReply reply = SubmitToPrintQueue({queue, file, title, printer.pageLayout().pageSize().key()});
     out.answer = reply.answer;
     out.reason = reply.reason;
     out.jobId = reply.jobId;

@@ -27,15 +27,9 @@ QueueReply LastError()
 {
     QueueReply reply;
     switch (cupsLastError()) {
-    case IPP_STATUS_ERROR_NOT_FOUND:
-        reply.answer = QueueAnswer::Gone;
-        break;
-    case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
-        reply.answer = QueueAnswer::ServerDown;
-        break;
-    default:
-        reply.answer = QueueAnswer::Refused;
-        break;
+    case IPP_STATUS_ERROR_NOT_FOUND: reply.answer = QueueAnswer::Gone; break;
+    case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE: reply.answer = QueueAnswer::ServerDown; break;
+    default: reply.answer = QueueAnswer::Refused; break;
     }
     reply.reason = QString::fromUtf8(cupsLastErrorString()).trimmed();
     return reply;

@@ -250,8 +250,8 @@ void ProfileFile::WriteString(const QString &section, const QString &key, const 
     v.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     // Blanks at either end, or enclosing quotes, would be lost when read
     // back: such a value is written inside double quotes.
-    const bool enclosed = v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\''))
-                          && v.back() == v.front();
+    const bool enclosed =
+        v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\'')) && v.back() == v.front();
     if (v != v.trimmed() || enclosed)
         v = QLatin1Char('"') + v + QLatin1Char('"');
     Section *s = findSection(section);

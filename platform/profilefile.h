@@ -29,6 +29,7 @@ public:
     explicit ProfileWriteError(const QString &fileName);
     QString message() const { return m_message; }
     QString fileName() const { return m_fileName; }
+
 private:
     QString m_message;
     QString m_fileName;
@@ -71,9 +72,9 @@ public:
 
 private:
     struct Line {
-        QString key;  // empty for a comment or any other non-key line
+        QString key; // empty for a comment or any other non-key line
         QString value;
-        QString raw;  // the line as read, for non-key lines
+        QString raw; // the line as read, for non-key lines
     };
     struct Section {
         QString name;

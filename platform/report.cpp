@@ -40,14 +40,10 @@ QRect ReportElement::DeviceRect(const ReportContext &context, int ofsX, int ofsY
 QString ReportText::PrintedText(const ReportContext &context) const
 {
     switch (source) {
-    case Source::Caption:
-        return Caption;
-    case Source::Data:
-        return Data ? Data() : QString();
-    case Source::DateTime:
-        return Caption + QLocale().toString(context.printTime, QLocale::ShortFormat);
-    case Source::ReportTitle:
-        return context.reportTitle;
+    case Source::Caption: return Caption;
+    case Source::Data: return Data ? Data() : QString();
+    case Source::DateTime: return Caption + QLocale().toString(context.printTime, QLocale::ShortFormat);
+    case Source::ReportTitle: return context.reportTitle;
     }
     return QString();
 }
@@ -225,7 +221,8 @@ void ReportFitGroups::Flush(const ReportContext &context)
             if (size >= FontSize(w.layout.font))
                 continue;
             const qreal room = w.layout.cell.width() - 2 * w.text->FitMargin * context.scaleX;
-            const qreal fits = FontSize(FontToFitWidth(SizedFont(w.text->Font, size), context.device, w.layout.text, room));
+            const qreal fits =
+                FontSize(FontToFitWidth(SizedFont(w.text->Font, size), context.device, w.layout.text, room));
             if (fits < size) {
                 size = fits;
                 lowered = true;
@@ -272,12 +269,8 @@ void ReportShape::Print(const ReportContext &context, int ofsX, int ofsY) const
     const auto horizontal = [&](int y) { line(left, y + thickY / 2.0, left + width, y + thickY / 2.0, thickY); };
     const auto vertical = [&](int x) { line(x + thickX / 2.0, top, x + thickX / 2.0, top + height, thickX); };
     switch (kind) {
-    case Kind::HorizontalLine:
-        horizontal(top);
-        break;
-    case Kind::VerticalLine:
-        vertical(left);
-        break;
+    case Kind::HorizontalLine: horizontal(top); break;
+    case Kind::VerticalLine: vertical(left); break;
     case Kind::LeftAndRight:
         vertical(left);
         vertical(left + width - thickX);

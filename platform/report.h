@@ -229,7 +229,9 @@ private:
 class ReportPrintError : public std::runtime_error {
 public:
     explicit ReportPrintError(const PrintOutcome &outcome)
-        : std::runtime_error(outcome.destination.toStdString()), m_outcome(outcome) {}
+        : std::runtime_error(outcome.destination.toStdString()), m_outcome(outcome)
+    {
+    }
     QString message() const { return m_outcome.destination; }
     const PrintOutcome &outcome() const { return m_outcome; }
 

@@ -74,7 +74,10 @@ bool parseReal(const QString &text, double &value)
     return ok && std::isfinite(value);
 }
 
-QString realText(double v) { return QString::number(v, 'g', 15); }
+QString realText(double v)
+{
+    return QString::number(v, 'g', 15);
+}
 
 QAtomicInt connectionCounter;
 
@@ -110,7 +113,10 @@ QVariant &Field::raw() const
     return m_table->m_values[m_index];
 }
 
-bool Field::IsNull() const { return raw().isNull(); }
+bool Field::IsNull() const
+{
+    return raw().isNull();
+}
 
 QString Field::AsString() const
 {
@@ -200,14 +206,15 @@ void Field::store(const QVariant &value)
     emit m_table->fieldChanged(m_index);
 }
 
-void Field::Clear() { store(QVariant()); }
+void Field::Clear()
+{
+    store(QVariant());
+}
 
 void Field::setAsString(const QString &value)
 {
     switch (m_def.type) {
-    case FieldType::String:
-        store(m_def.size > 0 && value.size() > m_def.size ? value.left(m_def.size) : value);
-        return;
+    case FieldType::String: store(m_def.size > 0 && value.size() > m_def.size ? value.left(m_def.size) : value); return;
     case FieldType::SmallInt:
     case FieldType::Integer: {
         const QString t = value.trimmed();
@@ -451,11 +458,13 @@ void Table::Open()
             keyCols << quoted(f);
         keyCols << QStringLiteral("rowid");
         QStringList marks(keyCols.size(), QStringLiteral("?"));
-        prepare(queries->next, base + QStringLiteral(" WHERE (") + keyCols.join(QLatin1Char(',')) + QStringLiteral(") > (")
-                                   + marks.join(QLatin1Char(',')) + QStringLiteral(")") + orderBy() + QStringLiteral(" LIMIT ?"));
+        prepare(queries->next, base + QStringLiteral(" WHERE (") + keyCols.join(QLatin1Char(','))
+                                   + QStringLiteral(") > (") + marks.join(QLatin1Char(',')) + QStringLiteral(")")
+                                   + orderBy() + QStringLiteral(" LIMIT ?"));
         prepare(queries->byRow, base + QStringLiteral(" WHERE rowid = ?"));
         prepare(queries->count, QStringLiteral("SELECT COUNT(*) FROM ") + quoted(m_sqlTable));
-        prepare(queries->any, QStringLiteral("SELECT EXISTS (SELECT 1 FROM ") + quoted(m_sqlTable) + QStringLiteral(")"));
+        prepare(queries->any,
+                QStringLiteral("SELECT EXISTS (SELECT 1 FROM ") + quoted(m_sqlTable) + QStringLiteral(")"));
         prepare(queries->last, base + orderBy(true) + QStringLiteral(" LIMIT 1"));
         if (!m_readOnly) {
             QStringList cols, sets;
@@ -471,7 +480,8 @@ void Table::Open()
                                          + cols.join(QLatin1Char(',')) + QStringLiteral(") VALUES (")
                                          + QStringList(cols.size(), QStringLiteral("?")).join(QLatin1Char(','))
                                          + QStringLiteral(")"));
-            prepare(queries->remove, QStringLiteral("DELETE FROM ") + quoted(m_sqlTable) + QStringLiteral(" WHERE rowid = ?"));
+            prepare(queries->remove,
+                    QStringLiteral("DELETE FROM ") + quoted(m_sqlTable) + QStringLiteral(" WHERE rowid = ?"));
         }
         for (int n = 1; n <= m_indexFields.size(); ++n) {
             QStringList conds;
@@ -762,7 +772,8 @@ void Table::beginWrite()
     if (m_inTransaction || m_readOpen)
         return;
     if (!QSqlDatabase::database(m_connection, false).transaction())
-        fail(QStringLiteral("Cannot start a transaction"), QSqlDatabase::database(m_connection, false).lastError().text());
+        fail(QStringLiteral("Cannot start a transaction"),
+             QSqlDatabase::database(m_connection, false).lastError().text());
 }
 
 void Table::execWrite(QSqlQuery &q, const QString &what)
@@ -971,13 +982,15 @@ qint64 Table::RowIdAfter(qint64 rowId) const
 QStringList Table::FieldTexts(const QString &fieldName) const
 {
     requireActive();
-    const auto def = std::find_if(m_defs.cbegin(), m_defs.cend(),
-                                  [&fieldName](const FieldDef &f) { return f.name.compare(fieldName, Qt::CaseInsensitive) == 0; });
+    const auto def = std::find_if(m_defs.cbegin(), m_defs.cend(), [&fieldName](const FieldDef &f) {
+        return f.name.compare(fieldName, Qt::CaseInsensitive) == 0;
+    });
     if (def == m_defs.cend())
         throw DatabaseError(QStringLiteral("%1: Field '%2' not found").arg(m_fileName, fieldName));
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT ") + quoted(def->name) + QStringLiteral(" FROM ") + quoted(m_sqlTable) + orderBy());
+    q.prepare(QStringLiteral("SELECT ") + quoted(def->name) + QStringLiteral(" FROM ") + quoted(m_sqlTable)
+              + orderBy());
     exec(q);
     QStringList texts;
     while (q.next())
@@ -1101,15 +1114,16 @@ void Table::CreateFile(const QString &path, const QString &tableName, const QLis
                     cols << quoted(f.name) + QLatin1Char(' ') + typeName(f);
             }
             QSqlQuery q(db);
-            if (!q.exec(QStringLiteral("CREATE TABLE ") + quoted(tableName) + QStringLiteral(" (") + cols.join(QLatin1Char(','))
-                        + QStringLiteral(")"))) {
+            if (!q.exec(QStringLiteral("CREATE TABLE ") + quoted(tableName) + QStringLiteral(" (")
+                        + cols.join(QLatin1Char(',')) + QStringLiteral(")"))) {
                 error = q.lastError().text();
             } else if (!indexFields.isEmpty()) {
                 QStringList idx;
                 for (const QString &f : indexFields)
                     idx << quoted(f);
                 if (!q.exec(QStringLiteral("CREATE UNIQUE INDEX ") + quoted(PrimaryIndexName) + QStringLiteral(" ON ")
-                            + quoted(tableName) + QStringLiteral(" (") + idx.join(QLatin1Char(',')) + QStringLiteral(")")))
+                            + quoted(tableName) + QStringLiteral(" (") + idx.join(QLatin1Char(','))
+                            + QStringLiteral(")")))
                     error = q.lastError().text();
             }
             db.close();

@@ -24,9 +24,9 @@ namespace vx {
 // unknown field name.
 class DatabaseError : public std::runtime_error {
 public:
-    explicit DatabaseError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
+    explicit DatabaseError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
     QString message() const { return m_message; }
+
 private:
     QString m_message;
 };
@@ -229,7 +229,11 @@ private:
     // the read-ahead buffer and stands on the first of them; false when
     // there was none.
     bool fillAhead(class QSqlQuery &q, int count);
-    void dropAhead() { m_aheadPos = -1; m_ahead.clear(); }
+    void dropAhead()
+    {
+        m_aheadPos = -1;
+        m_ahead.clear();
+    }
     bool aheadUsable() const;
     void noteWritten();
 
@@ -262,7 +266,7 @@ private:
     int m_aheadPos = -1;       // the current record's place in m_ahead
     bool m_aheadToEnd = false; // the buffer holds every record up to the last
     quint64 m_aheadVersion = 0;
-    int m_aheadBlock = 0;      // records asked for by the next read-ahead
+    int m_aheadBlock = 0; // records asked for by the next read-ahead
     // What the key searches of a read-only table found, keyed by the key
     // values; valid while the file's write count is m_memoVersion.
     struct KeyMemo {

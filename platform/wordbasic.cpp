@@ -57,10 +57,7 @@ private:
         }
     }
 
-    static bool isNameChar(QChar c)
-    {
-        return (c.unicode() < 128 && c.isLetterOrNumber()) || c == u'_' || c == u'$';
-    }
+    static bool isNameChar(QChar c) { return (c.unicode() < 128 && c.isLetterOrNumber()) || c == u'_' || c == u'$'; }
 
     QString name()
     {
@@ -209,7 +206,7 @@ struct Arg {
     const char *name; // option name; nullptr for a positional value
     Kind kind;
     double min, max;
-    bool whole;       // a whole number
+    bool whole; // a whole number
 };
 
 struct Syntax {
@@ -229,16 +226,18 @@ const std::vector<Syntax> &Syntaxes()
         {"Insert", 1, {Arg{nullptr, Kind::Text, 0, 0, false}}},
         {"Font", 1, {Arg{nullptr, Kind::Text, 0, 0, false}, Arg{nullptr, Kind::Number, 1, 1638, false}}},
         {"FormatParagraph", 0, {Arg{"Alignment", Kind::Number, 0, 3, true}}},
-        {"EditBookMark", 0,
+        {"EditBookMark",
+         0,
          {Arg{"Name", Kind::Text, 0, 0, false}, Arg{"Add", Kind::Flag, 0, 0, false},
           Arg{"Goto", Kind::Flag, 0, 0, false}, Arg{"Delete", Kind::Flag, 0, 0, false}}},
         {"EndOfDocument", 0, {Arg{nullptr, Kind::Number, 0, 1, true}}},
         {"TextToTable", 0, {Arg{"ConvertFrom", Kind::Number, 0, 2, true}}},
         {"TableAutoFormat", 0, {bit("Borders"), bit("AutoFit")}},
-        {"FormatBordersAndShading", 0,
+        {"FormatBordersAndShading",
+         0,
          {line("TopBorder"), line("LeftBorder"), line("BottomBorder"), line("RightBorder"), line("HorizBorder"),
-          line("VertBorder"), colour("TopColor"), colour("LeftColor"), colour("BottomColor"),
-          colour("RightColor"), colour("HorizColor"), colour("VertColor")}},
+          line("VertBorder"), colour("TopColor"), colour("LeftColor"), colour("BottomColor"), colour("RightColor"),
+          colour("HorizColor"), colour("VertColor")}},
         {"TableSelectTable", 0, {}},
         {"StartOfRow", 0, {Arg{nullptr, Kind::Number, 0, 0, true}}},
         {"StartOfColumn", 0, {Arg{nullptr, Kind::Number, 0, 0, true}}},
@@ -246,7 +245,8 @@ const std::vector<Syntax> &Syntaxes()
         {"NextCell", 0, {}},
         {"Subscript", 0, {bit(nullptr)}},
         {"EditSelectAll", 0, {}},
-        {"FormatFont", 0,
+        {"FormatFont",
+         0,
          {bit("Bold"), bit("Underline"), bit("Italic"), bit("Strikethrough"), colour("Color"),
           Arg{"Points", Kind::Number, 1, 1638, false}, Arg{"Font", Kind::Text, 0, 0, false}}},
         {"EditCut", 0, {}},
@@ -264,9 +264,7 @@ const Syntax *FindSyntax(const QString &name)
 
 void CheckValue(const Statement &st, const Arg &a, const Value &v, const QString &what)
 {
-    auto bad = [&](const QString &why) {
-        throw WordBasicError(QStringLiteral("%1: %2 %3").arg(st.name, what, why));
-    };
+    auto bad = [&](const QString &why) { throw WordBasicError(QStringLiteral("%1: %2 %3").arg(st.name, what, why)); };
     switch (a.kind) {
     case Kind::Flag:
         if (v.given)
@@ -441,12 +439,12 @@ void Interpreter::run(const Statement &s)
         doc.autoFormatTable(IntOption(s, "Borders"), IntOption(s, "AutoFit"));
     } else if (Is(s, "FormatBordersAndShading")) {
         static const std::pair<const char *, int BorderRequest::*> options[] = {
-            {"TopBorder", &BorderRequest::top},         {"LeftBorder", &BorderRequest::left},
-            {"BottomBorder", &BorderRequest::bottom},   {"RightBorder", &BorderRequest::right},
-            {"HorizBorder", &BorderRequest::horiz},     {"VertBorder", &BorderRequest::vert},
-            {"TopColor", &BorderRequest::topColor},     {"LeftColor", &BorderRequest::leftColor},
+            {"TopBorder", &BorderRequest::top},           {"LeftBorder", &BorderRequest::left},
+            {"BottomBorder", &BorderRequest::bottom},     {"RightBorder", &BorderRequest::right},
+            {"HorizBorder", &BorderRequest::horiz},       {"VertBorder", &BorderRequest::vert},
+            {"TopColor", &BorderRequest::topColor},       {"LeftColor", &BorderRequest::leftColor},
             {"BottomColor", &BorderRequest::bottomColor}, {"RightColor", &BorderRequest::rightColor},
-            {"HorizColor", &BorderRequest::horizColor}, {"VertColor", &BorderRequest::vertColor},
+            {"HorizColor", &BorderRequest::horizColor},   {"VertColor", &BorderRequest::vertColor},
         };
         BorderRequest r;
         for (const auto &[name, member] : options)
@@ -470,8 +468,8 @@ void Interpreter::run(const Statement &s)
         doc.selectAll();
     } else if (Is(s, "FormatFont")) {
         static const std::pair<const char *, int FormatRequest::*> options[] = {
-            {"Bold", &FormatRequest::bold},           {"Underline", &FormatRequest::underline},
-            {"Italic", &FormatRequest::italic},       {"Strikethrough", &FormatRequest::strike},
+            {"Bold", &FormatRequest::bold},     {"Underline", &FormatRequest::underline},
+            {"Italic", &FormatRequest::italic}, {"Strikethrough", &FormatRequest::strike},
             {"Color", &FormatRequest::color},
         };
         FormatRequest r;

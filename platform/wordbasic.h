@@ -44,7 +44,7 @@ struct Value {
     bool given = true; // false for a flag option such as .Add
 };
 struct Statement {
-    QString name;                                // as spelled in the macro
+    QString name; // as spelled in the macro
     std::vector<Value> positional;
     std::vector<std::pair<QString, Value>> named; // option names without the dot
 };

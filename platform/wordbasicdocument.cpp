@@ -56,14 +56,22 @@ size_t SplitAt(Paragraph &p, qsizetype offset)
 
 void ApplyFormat(CharFormat &f, const FormatRequest &r)
 {
-    if (r.bold >= 0) f.bold = r.bold != 0;
-    if (r.italic >= 0) f.italic = r.italic != 0;
-    if (r.underline >= 0) f.underline = r.underline != 0;
-    if (r.strike >= 0) f.strike = r.strike != 0;
-    if (r.subscript >= 0) f.subscript = r.subscript != 0;
-    if (r.color >= 0) f.color = r.color;
-    if (r.halfPoints >= 0) f.halfPoints = r.halfPoints;
-    if (!r.fontName.isEmpty()) f.fontName = r.fontName;
+    if (r.bold >= 0)
+        f.bold = r.bold != 0;
+    if (r.italic >= 0)
+        f.italic = r.italic != 0;
+    if (r.underline >= 0)
+        f.underline = r.underline != 0;
+    if (r.strike >= 0)
+        f.strike = r.strike != 0;
+    if (r.subscript >= 0)
+        f.subscript = r.subscript != 0;
+    if (r.color >= 0)
+        f.color = r.color;
+    if (r.halfPoints >= 0)
+        f.halfPoints = r.halfPoints;
+    if (!r.fontName.isEmpty())
+        f.fontName = r.fontName;
 }
 
 void ApplyToWhole(Paragraph &p, const FormatRequest &r)
@@ -80,16 +88,28 @@ QString ColorHex(int color)
 {
     return QStringLiteral("#%1").arg(ColorValue(color), 6, 16, QLatin1Char('0')).toUpper();
 }
-int ColorRed(int color) { return int((ColorValue(color) >> 16) & 0xFF); }
-int ColorGreen(int color) { return int((ColorValue(color) >> 8) & 0xFF); }
-int ColorBlue(int color) { return int(ColorValue(color) & 0xFF); }
+int ColorRed(int color)
+{
+    return int((ColorValue(color) >> 16) & 0xFF);
+}
+int ColorGreen(int color)
+{
+    return int((ColorValue(color) >> 8) & 0xFF);
+}
+int ColorBlue(int color)
+{
+    return int(ColorValue(color) & 0xFF);
+}
 
 int BorderTwips(int style)
 {
     static constexpr int widths[] = {0, 15, 30, 45, 60, 90, 120, 15, 30, 45, 15, 30};
     return (style >= 0 && style <= 11) ? widths[style] : 0;
 }
-bool BorderIsDouble(int style) { return style >= 7 && style <= 11; }
+bool BorderIsDouble(int style)
+{
+    return style >= 7 && style <= 11;
+}
 
 QString Paragraph::text() const
 {
@@ -98,7 +118,6 @@ QString Paragraph::text() const
         t += r.text;
     return t;
 }
-
 
 void InsertIntoParagraph(Paragraph &p, qsizetype offset, const QString &text, const CharFormat &format)
 {

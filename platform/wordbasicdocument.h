@@ -18,8 +18,7 @@ namespace vx::wordbasic {
 
 class WordBasicError : public std::runtime_error {
 public:
-    explicit WordBasicError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
+    explicit WordBasicError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
     QString message() const { return m_message; }
 
 private:
@@ -68,7 +67,11 @@ struct Paragraph {
     qsizetype chars = 0; // the length of all runs, kept by every change
     QString text() const;
     qsizetype length() const { return chars; }
-    void clear() { runs.clear(); chars = 0; }
+    void clear()
+    {
+        runs.clear();
+        chars = 0;
+    }
 };
 
 // A border line: style 0 none, 1..6 single lines of growing width, 7..11
@@ -92,7 +95,7 @@ struct Table {
     int cols = 0;
     int alignment = AlignLeft; // placement of the whole table
     bool autoFit = false;
-    std::vector<Cell> cells;   // row by row
+    std::vector<Cell> cells; // row by row
     Cell &at(int r, int c) { return cells[size_t(r) * size_t(cols) + size_t(c)]; }
     const Cell &at(int r, int c) const { return cells[size_t(r) * size_t(cols) + size_t(c)]; }
 };
@@ -118,8 +121,8 @@ struct Position {
 struct Selection {
     enum Kind { Text, Cells, All };
     Kind kind = Text;
-    Position anchor, active;       // Text
-    int tableBlock = -1;           // Cells: the table and the rectangle
+    Position anchor, active; // Text
+    int tableBlock = -1;     // Cells: the table and the rectangle
     int r0 = 0, c0 = 0, r1 = 0, c1 = 0;
     Position start() const { return anchor < active ? anchor : active; }
     Position end() const { return anchor < active ? active : anchor; }
@@ -199,7 +202,7 @@ private:
     std::vector<Block> m_blocks;
     Selection m_sel;
     CharFormat m_typing;
-    QHash<QString, Selection> m_bookmarks; // by lower-case name
+    QHash<QString, Selection> m_bookmarks;  // by lower-case name
     Position m_lastBookmark{-1, -1, -1, 0}; // no bookmark lies after it
     qsizetype m_chars = 0;
     qint64 *m_work = nullptr;

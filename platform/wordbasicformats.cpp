@@ -240,7 +240,8 @@ QByteArray RtfEscape(const QString &text)
 
 class RtfWriter {
 public:
-    RtfWriter(const Fragment &f, const FontFamilyResolver &fonts, qint64 *work) : m_f(f), m_families(fonts), m_work(work)
+    RtfWriter(const Fragment &f, const FontFamilyResolver &fonts, qint64 *work)
+        : m_f(f), m_families(fonts), m_work(work)
     {
         auto addFont = [this](const Paragraph &p) {
             font(p.mark.fontName);
@@ -265,8 +266,8 @@ public:
             out += "{\\f" + QByteArray::number(i) + "\\fnil " + RtfEscape(m_fonts[i]) + ";}";
         out += "}\n{\\colortbl;";
         for (int c = 1; c <= ColorCount; ++c)
-            out += "\\red" + QByteArray::number(ColorRed(c)) + "\\green" + QByteArray::number(ColorGreen(c)) +
-                   "\\blue" + QByteArray::number(ColorBlue(c)) + ';';
+            out += "\\red" + QByteArray::number(ColorRed(c)) + "\\green" + QByteArray::number(ColorGreen(c)) + "\\blue"
+                   + QByteArray::number(ColorBlue(c)) + ';';
         out += "}\n";
         for (const Block &b : m_f.blocks) {
             if (b.isTable())
@@ -309,12 +310,18 @@ private:
     QByteArray format(const CharFormat &f)
     {
         QByteArray out = "\\f" + QByteArray::number(font(f.fontName)) + "\\fs" + QByteArray::number(f.halfPoints);
-        if (f.bold) out += "\\b";
-        if (f.italic) out += "\\i";
-        if (f.underline) out += "\\ul";
-        if (f.strike) out += "\\strike";
-        if (f.color > 0) out += "\\cf" + QByteArray::number(f.color);
-        if (f.subscript) out += "\\sub";
+        if (f.bold)
+            out += "\\b";
+        if (f.italic)
+            out += "\\i";
+        if (f.underline)
+            out += "\\ul";
+        if (f.strike)
+            out += "\\strike";
+        if (f.color > 0)
+            out += "\\cf" + QByteArray::number(f.color);
+        if (f.subscript)
+            out += "\\sub";
         return out;
     }
 
@@ -358,14 +365,16 @@ private:
         step(qint64(t.cells.size()));
         for (int r = 0; r < t.rows; ++r) {
             out += "\\trowd\\trgaph" + QByteArray::number(CellGapTwips) + "\\trleft0";
-            if (t.alignment == AlignCenter) out += "\\trqc";
-            else if (t.alignment == AlignRight) out += "\\trqr";
+            if (t.alignment == AlignCenter)
+                out += "\\trqc";
+            else if (t.alignment == AlignRight)
+                out += "\\trqr";
             out += '\n';
             qint64 x = 0;
             for (int c = 0; c < t.cols; ++c) {
                 const Cell &cell = t.at(r, c);
-                out += border("t", cell.top) + border("l", cell.left) + border("b", cell.bottom) +
-                       border("r", cell.right);
+                out +=
+                    border("t", cell.top) + border("l", cell.left) + border("b", cell.bottom) + border("r", cell.right);
                 x += widths[size_t(c)];
                 out += "\\cellx" + QByteArray::number(x) + '\n';
             }
@@ -381,7 +390,6 @@ private:
     QStringList m_fonts;
     QHash<QString, int> m_fontIndex;
 };
-
 
 // ---- HTML ------------------------------------------------------------------
 
@@ -409,16 +417,22 @@ QString Points(int halfPoints)
 
 QString HtmlStyle(const CharFormat &f)
 {
-    QString style = QStringLiteral("font-family:'%1';font-size:%2").arg(f.fontName.toHtmlEscaped(), Points(f.halfPoints));
-    if (f.bold) style += QStringLiteral(";font-weight:bold");
-    if (f.italic) style += QStringLiteral(";font-style:italic");
+    QString style =
+        QStringLiteral("font-family:'%1';font-size:%2").arg(f.fontName.toHtmlEscaped(), Points(f.halfPoints));
+    if (f.bold)
+        style += QStringLiteral(";font-weight:bold");
+    if (f.italic)
+        style += QStringLiteral(";font-style:italic");
     if (f.underline || f.strike) {
         QStringList lines;
-        if (f.underline) lines << QStringLiteral("underline");
-        if (f.strike) lines << QStringLiteral("line-through");
+        if (f.underline)
+            lines << QStringLiteral("underline");
+        if (f.strike)
+            lines << QStringLiteral("line-through");
         style += QStringLiteral(";text-decoration:") + lines.join(u' ');
     }
-    if (f.color > 0) style += QStringLiteral(";color:") + ColorHex(f.color);
+    if (f.color > 0)
+        style += QStringLiteral(";color:") + ColorHex(f.color);
     return style;
 }
 
@@ -432,9 +446,11 @@ void HtmlRuns(QString &out, const Paragraph &p)
     for (const Run &r : p.runs) {
         const CharFormat &f = r.format;
         out += QStringLiteral("<span style=\"%1\">").arg(HtmlStyle(f));
-        if (f.subscript) out += QStringLiteral("<sub>");
+        if (f.subscript)
+            out += QStringLiteral("<sub>");
         out += HtmlText(r.text);
-        if (f.subscript) out += QStringLiteral("</sub>");
+        if (f.subscript)
+            out += QStringLiteral("</sub>");
         out += QStringLiteral("</span>");
     }
 }
@@ -510,7 +526,8 @@ void HtmlTable(QString &out, const Table &t, const FontFamilyResolver &fonts, qi
     // Browsers place the table by its margins, word processors by its align.
     QString place;
     if (t.alignment == AlignCenter)
-        place = QStringLiteral(" align=\"center\" style=\"border-collapse:collapse;margin-left:auto;margin-right:auto\"");
+        place =
+            QStringLiteral(" align=\"center\" style=\"border-collapse:collapse;margin-left:auto;margin-right:auto\"");
     else if (t.alignment == AlignRight)
         place = QStringLiteral(" align=\"right\" style=\"border-collapse:collapse;margin-left:auto;margin-right:0\"");
     else
@@ -541,7 +558,8 @@ void HtmlTable(QString &out, const Table &t, const FontFamilyResolver &fonts, qi
                        .arg(HtmlAlign(cell.content.alignment))
                        .arg(TwipsToPixels(widths[size_t(c)]));
             const qint64 room = widths[size_t(c)] - 2 * CellGapTwips;
-            HtmlRuns(out, r == 0 ? KeepLines(cell.content, room, measure) : BreakLongWords(cell.content, room, measure));
+            HtmlRuns(out,
+                     r == 0 ? KeepLines(cell.content, room, measure) : BreakLongWords(cell.content, room, measure));
             out += QStringLiteral("</td>");
         }
         out += QStringLiteral("</tr>\n");

@@ -29,9 +29,9 @@ struct ExportSheet {
     ReportOptions Options;
     ReportCaptions Captions;
     double DishWeight = 0;
-    QString DateTime;        // the date and time text after the date label
-    TFont Font;              // the print font (the word-processor table)
-    int TitleSize = 16;      // points of the title line (the word-processor table)
+    QString DateTime;           // the date and time text after the date label
+    TFont Font;                 // the print font (the word-processor table)
+    int TitleSize = 16;         // points of the title line (the word-processor table)
     std::vector<SheetRow> Rows; // the exported lines, in line order
 };
 

@@ -1,13 +1,13 @@
 #include "reports/formpreview.h"
 
-#include "platform/dialogframe.h"
+#include "controls/standarderror.h"
+#include "controls/widgetcolors.h"
 #include "engine/helpcontext.h"
 #include "engine/helpers.h"
 #include "engine/ownsave.h"
 #include "engine/schema.h"
 #include "engine/settings.h"
-#include "controls/standarderror.h"
-#include "controls/widgetcolors.h"
+#include "platform/dialogframe.h"
 #include "platform/messagebox.h"
 #include "platform/printer.h"
 #include "platform/printersetup.h"
@@ -23,15 +23,15 @@
 #include <QAction>
 #include <QEvent>
 #include <QFontDialog>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPainter>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
 #include <QPrintPreviewWidget>
-#include <QScrollBar>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -238,14 +238,17 @@ void TFormPreview::WriteRecord104()
         return;
     // A save that fails leaves CONFIG.DB as it was, and is shown once.
     QString error;
-    const bool saved = SaveOwnState(*TConf, [this] {
-        if (!TConf->FindKey({OptionsRecordNum}))
-            TConf->InsertRecord(OptionsRecordNum);
-        TConf->Edit();
-        TConf->FieldByName(ConfigDB::Compound).setAsString(EncodeReportOptions(Options()));
-        TConf->FieldByName(ConfigDB::Mass).setAsString(DishWeightToText(DishWeight));
-        TConf->Post();
-    }, error);
+    const bool saved = SaveOwnState(
+        *TConf,
+        [this] {
+            if (!TConf->FindKey({OptionsRecordNum}))
+                TConf->InsertRecord(OptionsRecordNum);
+            TConf->Edit();
+            TConf->FieldByName(ConfigDB::Compound).setAsString(EncodeReportOptions(Options()));
+            TConf->FieldByName(ConfigDB::Mass).setAsString(DishWeightToText(DishWeight));
+            TConf->Post();
+        },
+        error);
     if (!saved)
         ShowDatabaseError(OptionsNotSavedText(Language) + u'\n' + error);
 }

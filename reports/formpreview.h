@@ -35,9 +35,9 @@ public:
     QMenuBar *MainMenu1 = nullptr;
     QPrintPreviewWidget *QRPreview1 = nullptr;
     TPrinterSetupDialog *PrinterSetupDialog1 = nullptr;
-    Table *TConf = nullptr;  // CONFIG.DB: record 104 and the lines
+    Table *TConf = nullptr;    // CONFIG.DB: record 104 and the lines
     Table *OurTable = nullptr; // OUR.DB
-    Table *TM = nullptr;     // MENDELEV.DB
+    Table *TM = nullptr;       // MENDELEV.DB
 
     // A menu item by its name.
     QAction *MenuItem(const QString &name) const;

@@ -1,10 +1,10 @@
 #include "reports/massplusdlg.h"
 
-#include "platform/dialogframe.h"
+#include "controls/widgetcolors.h"
 #include "engine/helpcontext.h"
 #include "engine/helpers.h"
 #include "engine/settings.h"
-#include "controls/widgetcolors.h"
+#include "platform/dialogframe.h"
 #include "platform/messagebox.h"
 #include "platform/screencenter.h"
 #include "reports/reportcaptions.h"

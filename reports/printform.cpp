@@ -223,8 +223,8 @@ void TPrintForm::SetLanguage()
         return;
     QuickReport.ReportTitle = captions->ReportTitle;
     QuickReport.FindAs<ReportText>(QStringLiteral("QRDateTime"))->Caption = captions->DateText;
-    for (const char *name : {"QRLabel1", "QRLabel2", "QRLabel3", "QRLabel4", "QRLabel5", "QRLabel6", "QRLabel7",
-                             "QRLabel8", "QRL7_d"})
+    for (const char *name :
+         {"QRLabel1", "QRLabel2", "QRLabel3", "QRLabel4", "QRLabel5", "QRLabel6", "QRLabel7", "QRLabel8", "QRL7_d"})
         QuickReport.FindAs<ReportText>(QLatin1String(name))->Caption = ReportCaption(QLatin1String(name), Language);
 }
 
@@ -413,7 +413,8 @@ void TPrintForm::DetailAfterPrint()
 
 bool TPrintForm::PageHeaderBeforePrint()
 {
-    SetShapeHeights({"QRShape2", "QRShape3", "QRShape6", "QRS2_d"}, QuickReport.Band(QStringLiteral("PageHeader"))->Height + 1);
+    SetShapeHeights({"QRShape2", "QRShape3", "QRShape6", "QRS2_d"},
+                    QuickReport.Band(QStringLiteral("PageHeader"))->Height + 1);
     return true;
 }
 

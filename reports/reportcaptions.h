@@ -15,17 +15,17 @@ namespace vx {
 // The report's own texts: the date label, the title, the program line and
 // the column titles.
 struct ReportCaptions {
-    QString DateText;     // QRDateTime: printed before the date and time
-    QString ReportTitle;  // QuickReport
-    QString ProgramLine;  // QRLabel4
-    QString QRLabel1;     // coefficient, line 1
-    QString QRLabel2;     // coefficient, line 2
-    QString QRLabel5;     // compound (one line)
-    QString QRLabel6;     // molar mass, line 1
-    QString QRLabel3;     // molar mass, line 2
-    QString QRLabel7;     // mass, line 1
-    QString QRLabel8;     // mass, line 2
-    QString QRL7_d;       // mass plus dish weight, line 1 (line 2 is the dish weight)
+    QString DateText;    // QRDateTime: printed before the date and time
+    QString ReportTitle; // QuickReport
+    QString ProgramLine; // QRLabel4
+    QString QRLabel1;    // coefficient, line 1
+    QString QRLabel2;    // coefficient, line 2
+    QString QRLabel5;    // compound (one line)
+    QString QRLabel6;    // molar mass, line 1
+    QString QRLabel3;    // molar mass, line 2
+    QString QRLabel7;    // mass, line 1
+    QString QRLabel8;    // mass, line 2
+    QString QRL7_d;      // mass plus dish weight, line 1 (line 2 is the dish weight)
 };
 
 // The report's texts of a language; nothing for a number other than 1 or 2.
@@ -45,13 +45,13 @@ enum class PreviewItemKind {
 };
 
 struct PreviewMenuItem {
-    const char *name;     // objectName; empty for a separator
-    const char *parent;   // the submenu holding it; nullptr on the menu bar
-    const char *russian;  // UTF-8
-    const char *english;  // UTF-8
+    const char *name;    // objectName; empty for a separator
+    const char *parent;  // the submenu holding it; nullptr on the menu bar
+    const char *russian; // UTF-8
+    const char *english; // UTF-8
     PreviewItemKind kind;
-    bool checkable;       // an option or choice item that carries a check mark
-    bool checked;         // its state as the window is created
+    bool checkable; // an option or choice item that carries a check mark
+    bool checked;   // its state as the window is created
 };
 
 // The preview window's menu in menu-bar order, each submenu followed by its

@@ -8,12 +8,9 @@ namespace vx {
 
 bool RowPrints(const ReportLine &line, const ReportOptions &options)
 {
-    return line.Num <= 16
-        && (!line.Koeff.isEmpty() || options[ReportOption::NNullKoeff])
-        && !line.Compound.trimmed().isEmpty()
-        && (!line.Mass.isEmpty() || options[ReportOption::NNullMass])
-        && (line.Num <= 8 || options[ReportOption::NProd])
-        && (line.Num >= 9 || options[ReportOption::NIsh]);
+    return line.Num <= 16 && (!line.Koeff.isEmpty() || options[ReportOption::NNullKoeff])
+           && !line.Compound.trimmed().isEmpty() && (!line.Mass.isEmpty() || options[ReportOption::NNullMass])
+           && (line.Num <= 8 || options[ReportOption::NProd]) && (line.Num >= 9 || options[ReportOption::NIsh]);
 }
 
 bool ClosingLinePrints(int num)

@@ -13,7 +13,10 @@ namespace vx {
 // column.
 inline constexpr int TableWidthPlain = 561;
 inline constexpr int TableWidthWithDish = 624;
-constexpr int TableWidth(bool dishColumn) { return dishColumn ? TableWidthWithDish : TableWidthPlain; }
+constexpr int TableWidth(bool dishColumn)
+{
+    return dishColumn ? TableWidthWithDish : TableWidthPlain;
+}
 
 // One record of CONFIG.DB as the report reads it.
 struct ReportLine {

@@ -67,8 +67,8 @@ QString PlainTextExport(const ExportSheet &s)
             text += rule;
             separated = true;
         }
-        text += Left(r.Koeff, 11) + Center(r.Compound.left(40), 42) + Left(MoleMassText8(r.MoleMass), 8) + u' ' +
-                Left(r.Mass, 9) + u' ';
+        text += Left(r.Koeff, 11) + Center(r.Compound.left(40), 42) + Left(MoleMassText8(r.MoleMass), 8) + u' '
+                + Left(r.Mass, 9) + u' ';
         if (plus)
             text += Left(DishCell(r.Mass, s.DishWeight, QString()), 8);
         text += CrLf;
@@ -85,8 +85,8 @@ QString TabTextExport(const ExportSheet &s)
     const ReportCaptions &c = s.Captions;
     const bool plus = s.Options[ReportOption::NPlus];
     const QChar tab = u'\t';
-    QString text = c.QRLabel1 + u' ' + c.QRLabel2 + tab + c.QRLabel5 + tab + c.QRLabel6 + u' ' + c.QRLabel3 + tab +
-                   c.QRLabel7 + u' ' + c.QRLabel8;
+    QString text = c.QRLabel1 + u' ' + c.QRLabel2 + tab + c.QRLabel5 + tab + c.QRLabel6 + u' ' + c.QRLabel3 + tab
+                   + c.QRLabel7 + u' ' + c.QRLabel8;
     if (plus)
         text += tab + c.QRL7_d + u' ' + Fixed5(s.DishWeight);
     text += CrLf;

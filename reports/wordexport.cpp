@@ -31,8 +31,8 @@ QString WordInsert(const QString &text)
 
 void InsertWordFont(QStringList &commands, const QString &face, int size)
 {
-    commands << WordInsert(QStringLiteral("\r\n")) + QStringLiteral("[Font ") + WordQuoted(face) +
-                    QStringLiteral(", ") + Num(size) + u']';
+    commands << WordInsert(QStringLiteral("\r\n")) + QStringLiteral("[Font ") + WordQuoted(face) + QStringLiteral(", ")
+                    + Num(size) + u']';
 }
 
 void InsertWordFormula(QStringList &commands, const QString &text)
@@ -84,8 +84,8 @@ QStringList WordTableCommands(const ExportSheet &s)
     out << QStringLiteral("[EditBookMark .Name=\"TableBeginning\", .Add]");
     // Several or no placement items checked: left before centre before right.
     out << QStringLiteral("[FormatParagraph .Alignment=%1]").arg(int(ReportPlacement(o)));
-    out << WordInsert(c.QRLabel1 + u' ' + c.QRLabel2 + Tab + c.QRLabel5 + Tab + c.QRLabel6 + u' ' + c.QRLabel3 + Tab +
-                      c.QRLabel7 + u' ' + c.QRLabel8);
+    out << WordInsert(c.QRLabel1 + u' ' + c.QRLabel2 + Tab + c.QRLabel5 + Tab + c.QRLabel6 + u' ' + c.QRLabel3 + Tab
+                      + c.QRLabel7 + u' ' + c.QRLabel8);
     if (plus)
         out << WordInsert(Tab + c.QRL7_d + u' ' + Fixed5(s.DishWeight));
     font(out, size);
@@ -102,7 +102,8 @@ QStringList WordTableCommands(const ExportSheet &s)
             ++starting;
     }
 
-    out << QStringLiteral("[EditBookMark .Name=\"TableBeginning\", .Goto][EndOfDocument 1][TextToTable .ConvertFrom=1]");
+    out << QStringLiteral(
+        "[EditBookMark .Name=\"TableBeginning\", .Goto][EndOfDocument 1][TextToTable .ConvertFrom=1]");
     out << QStringLiteral("[TableAutoFormat .Borders=1, .AutoFit=1]");
     out << QStringLiteral("[FormatBordersAndShading .TopBorder=2, .LeftBorder=2, .BottomBorder=2, .RightBorder=2, "
                           ".HorizBorder=1, .VertBorder=1, .TopColor=%1, .LeftColor=%1, .BottomColor=%1, "

@@ -38,9 +38,10 @@ void showProgress(TGauge *gauge)
 }
 
 constexpr QFileDevice::Permissions FilePermissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner
-    | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-constexpr QFileDevice::Permissions ProgramPermissions = FilePermissions | QFileDevice::ExeOwner
-    | QFileDevice::ExeUser | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+                                                     | QFileDevice::ReadUser | QFileDevice::WriteUser
+                                                     | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+constexpr QFileDevice::Permissions ProgramPermissions =
+    FilePermissions | QFileDevice::ExeOwner | QFileDevice::ExeUser | QFileDevice::ExeGroup | QFileDevice::ExeOther;
 
 } // namespace
 
@@ -53,8 +54,7 @@ bool IsSameFile(const QString &a, const QString &b)
 {
     struct stat sa {};
     struct stat sb {};
-    if (::stat(QFile::encodeName(a).constData(), &sa) != 0
-        || ::stat(QFile::encodeName(b).constData(), &sb) != 0)
+    if (::stat(QFile::encodeName(a).constData(), &sa) != 0 || ::stat(QFile::encodeName(b).constData(), &sb) != 0)
         return false;
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }

@@ -24,12 +24,12 @@ bool IsSameFile(const QString &a, const QString &b);
 // Copies Source to Target; true when the whole file arrived and the target
 // then has exactly the source's size. Executable sets the program bits; a
 // check, when given, must match the bytes copied.
-bool CopyFileWithGauge(const QString &source, const QString &target, TGauge *gauge,
-                       bool executable = false, const FileCheck *check = nullptr);
+bool CopyFileWithGauge(const QString &source, const QString &target, TGauge *gauge, bool executable = false,
+                       const FileCheck *check = nullptr);
 // The copy, tried once more from the DISK0 subfolder of the source's folder
 // when it fails.
-bool CopyInstallFile(const QString &source, const QString &target, TGauge *gauge,
-                     bool executable = false, const FileCheck *check = nullptr);
+bool CopyInstallFile(const QString &source, const QString &target, TGauge *gauge, bool executable = false,
+                     const FileCheck *check = nullptr);
 
 // Every block goes out through this function; tests put one here that fails
 // as a full disk does.

@@ -109,8 +109,7 @@ QString DebianFileVersion(const QString &fileName, const QString &package)
 {
     const QString prefix = package + QLatin1Char('_');
     const QString suffix = QStringLiteral(".deb");
-    if (!fileName.startsWith(prefix) || !fileName.endsWith(suffix)
-        || fileName.size() <= prefix.size() + suffix.size())
+    if (!fileName.startsWith(prefix) || !fileName.endsWith(suffix) || fileName.size() <= prefix.size() + suffix.size())
         return {};
     QString version = fileName.mid(prefix.size(), fileName.size() - prefix.size() - suffix.size());
     // A version holds no "_": what follows one is the architecture.

@@ -74,9 +74,9 @@ SelectResult SelectDirectory(QString &dir, const SelectOptions &options, bool *c
         }
         if (info.exists() || !options.createMissing)
             return SelectResult::Failed;
-        const MsgResult answer = MessageDlg(QStringLiteral("The directory ") + folder
-                                                + QStringLiteral(" does not exist. Create it?"),
-                                            MsgKind::Confirmation, mbYes | mbNo, 0);
+        const MsgResult answer =
+            MessageDlg(QStringLiteral("The directory ") + folder + QStringLiteral(" does not exist. Create it?"),
+                       MsgKind::Confirmation, mbYes | mbNo, 0);
         if (answer != mbYes)
             continue;
         if (!QDir().mkpath(folder))

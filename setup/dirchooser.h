@@ -19,8 +19,8 @@ namespace setupvx {
 enum class SelectResult { Chosen, Cancelled, Failed };
 
 struct SelectOptions {
-    bool createMissing = false;  // create a missing folder after asking
-    int helpContext = 0;         // 0: no Help button
+    bool createMissing = false; // create a missing folder after asking
+    int helpContext = 0;        // 0: no Help button
 };
 
 // Lets the user choose a folder, starting at `dir`; on Chosen `dir` holds the

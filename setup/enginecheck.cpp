@@ -56,7 +56,7 @@ QString EngineTextC()
 {
     return QStringLiteral("QSQLITE not installed - Vobrenix will not work properly! "
                           "Last QSQLITE version may be found at ")
-        + EngineDownloadURL;
+           + EngineDownloadURL;
 }
 
 void SetEngineCheckHook(std::function<bool()> hook)
@@ -79,13 +79,14 @@ bool IsBdeInstalled()
 bool FindBdeSetup(const QString &dir, QString &cmd)
 {
     const QDir folder(dir.isEmpty() ? QDir::currentPath() : dir);
-    const QStringList packages = folder.entryList({EnginePackage + QStringLiteral("_*.deb")},
-                                                  QDir::Files | QDir::Readable, QDir::Name);
+    const QStringList packages =
+        folder.entryList({EnginePackage + QStringLiteral("_*.deb")}, QDir::Files | QDir::Readable, QDir::Name);
     // The newest version; of two files of one version, the last by name.
     QString newest;
     for (const QString &p : packages)
         if (newest.isEmpty()
-            || CompareDebianVersions(DebianFileVersion(p, EnginePackage), DebianFileVersion(newest, EnginePackage)) >= 0)
+            || CompareDebianVersions(DebianFileVersion(p, EnginePackage), DebianFileVersion(newest, EnginePackage))
+                   >= 0)
             newest = p;
     if (newest.isEmpty())
         return false;

@@ -37,7 +37,7 @@ TFormCopy::TFormCopy(QWidget *parent)
         const char *name;
         QRect geometry;
     } labels[] = {
-        {Label5, "Label5", QRect(8, 6, 390, 22)},  {Label1, "Label1", QRect(8, 34, 390, 18)},
+        {Label5, "Label5", QRect(8, 6, 390, 22)},   {Label1, "Label1", QRect(8, 34, 390, 18)},
         {Label2, "Label2", QRect(24, 52, 374, 18)}, {Label3, "Label3", QRect(8, 80, 390, 18)},
         {Label4, "Label4", QRect(24, 98, 374, 36)},
     };
@@ -141,10 +141,10 @@ void TFormCopy::Timer1Timer()
         case CopyDecisions::Step::Copy: copy = true; break;
         case CopyDecisions::Step::Skip: copy = false; break;
         case CopyDecisions::Step::Ask: {
-            const MsgResult answer = MessageDlg(QStringLiteral("File ") + target + QStringLiteral(" already exists. It contains ")
-                                                    + QLatin1String(file.Contents)
-                                                    + QStringLiteral(". Replace this file?"),
-                                                MsgKind::Confirmation, mbYes | mbNo | mbAll, 0);
+            const MsgResult answer =
+                MessageDlg(QStringLiteral("File ") + target + QStringLiteral(" already exists. It contains ")
+                               + QLatin1String(file.Contents) + QStringLiteral(". Replace this file?"),
+                           MsgKind::Confirmation, mbYes | mbNo | mbAll, 0);
             copy = decisions.answer(answer == mbAll   ? CopyDecisions::Answer::All
                                     : answer == mbYes ? CopyDecisions::Answer::Yes
                                                       : CopyDecisions::Answer::No);

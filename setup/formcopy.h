@@ -18,7 +18,7 @@ class TFormCopy : public QDialog {
 public:
     explicit TFormCopy(QWidget *parent = nullptr);
 
-    QImage Image1;  // the backdrop's gradient, stretched over the window
+    QImage Image1; // the backdrop's gradient, stretched over the window
     QLabel *Label1;
     QLabel *Label2;
     QLabel *Label3;

@@ -106,11 +106,11 @@ QString TFormMain::FolderHelpText()
 {
     const QChar q(34);
     return QStringLiteral("You must select the directory for Vobrenix.") + QChar(10)
-        + QStringLiteral("You can browse it (fields ") + q + QStringLiteral("Directories") + q
-        + QStringLiteral(" and ") + q + QStringLiteral("Drives") + q + QStringLiteral(") or") + QChar(10)
-        + QStringLiteral("type its name by keyboard (field ") + q + QStringLiteral("Directory Name") + q
-        + QStringLiteral(").") + QChar(10)
-        + QStringLiteral("Nonexisting directory will be created, but its name must be valid!");
+           + QStringLiteral("You can browse it (fields ") + q + QStringLiteral("Directories") + q
+           + QStringLiteral(" and ") + q + QStringLiteral("Drives") + q + QStringLiteral(") or") + QChar(10)
+           + QStringLiteral("type its name by keyboard (field ") + q + QStringLiteral("Directory Name") + q
+           + QStringLiteral(").") + QChar(10)
+           + QStringLiteral("Nonexisting directory will be created, but its name must be valid!");
 }
 
 void TFormMain::MyHelp(int context)

@@ -10,21 +10,21 @@
 namespace setupvx {
 
 struct TInstallFile {
-    const char *Source;    // name in the distribution folder
-    const char *Target;    // name in the installation folder (may hold a subfolder)
-    bool AskReplace;       // ask before replacing an existing target
-    bool FollowPrevious;   // an existing target takes the user's last answer
-    const char *Contents;  // what the file holds, for the replace question
-    bool Executable;       // a program: executable bits set after copying
+    const char *Source;   // name in the distribution folder
+    const char *Target;   // name in the installation folder (may hold a subfolder)
+    bool AskReplace;      // ask before replacing an existing target
+    bool FollowPrevious;  // an existing target takes the user's last answer
+    const char *Contents; // what the file holds, for the replace question
+    bool Executable;      // a program: executable bits set after copying
 };
 
 inline constexpr int InstallFileCount = 13;
 extern const std::array<TInstallFile, InstallFileCount> InstallFiles;
 
 // Rows that other steps rely on.
-inline constexpr int ProgramRow = 0;  // the program item of the menu group
-inline constexpr int HelpRow = 1;     // the help item of the menu group
-inline constexpr int SetupRow = 11;   // the setup program itself
+inline constexpr int ProgramRow = 0; // the program item of the menu group
+inline constexpr int HelpRow = 1;    // the help item of the menu group
+inline constexpr int SetupRow = 11;  // the setup program itself
 
 // The decision for one row of the copy. Ask is answered by the user; the
 // answer is kept for the rows that follow it.

@@ -14,7 +14,7 @@ inline constexpr char ManifestName[] = "files.sha256";
 
 struct FileCheck {
     qint64 size = -1;
-    QByteArray sha256;  // lower-case hex
+    QByteArray sha256; // lower-case hex
 };
 
 class DistributionManifest {

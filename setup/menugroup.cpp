@@ -103,9 +103,9 @@ bool madeByAnInstall(const QString &directoryFile)
 
 // A menu one level below the top of a merged menu file.
 struct MergedGroup {
-    QString file;             // the .menu file's plain name
-    QString name;             // its <Name>
-    QStringList directories;  // the .directory files it names
+    QString file;            // the .menu file's plain name
+    QString name;            // its <Name>
+    QStringList directories; // the .directory files it names
 };
 
 QList<MergedGroup> mergedGroups()
@@ -118,7 +118,7 @@ QList<MergedGroup> mergedGroups()
             continue;
         QXmlStreamReader xml(&file);
         xml.setNamespaceProcessing(false);
-        int depth = 0;  // of the open <Menu> elements
+        int depth = 0; // of the open <Menu> elements
         while (!xml.atEnd() && !xml.hasError()) {
             xml.readNext();
             if (xml.isStartElement() && xml.name() == QLatin1String("Menu")) {
@@ -249,7 +249,7 @@ QString EscapeDesktopString(const QString &value)
         else if (c == QLatin1Char(' ') && i == 0)
             out += QStringLiteral("\\s");
         else if (c.category() == QChar::Other_Control)
-            continue;  // no control character may stand in a value
+            continue; // no control character may stand in a value
         else
             out += c;
     }
@@ -267,11 +267,11 @@ QString QuoteExecArgument(const QString &argument)
     if (needsQuotes)
         out += QLatin1Char('"');
     for (const QChar c : argument) {
-        if (needsQuotes && (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$')
-                            || c == QLatin1Char('\\')))
+        if (needsQuotes
+            && (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\')))
             out += QLatin1Char('\\');
         if (c == QLatin1Char('%'))
-            out += QLatin1Char('%');  // a literal percent sign is doubled
+            out += QLatin1Char('%'); // a literal percent sign is doubled
         out += c;
     }
     if (needsQuotes)
@@ -335,8 +335,8 @@ bool CreateMenuGroup(const QString &group, const QString &targetDir, UninstallLo
     const QString stem = MenuFileStem(targetDir);
     const QString folder = QDir::cleanPath(targetDir);
 
-    QStringList written;  // full paths, removed again when a later one fails
-    QStringList madeFolders;  // the folders that were not there, outermost first
+    QStringList written;     // full paths, removed again when a later one fails
+    QStringList madeFolders; // the folders that were not there, outermost first
     auto write = [&](const QString &path, const QByteArray &bytes) {
         const QString parent = QFileInfo(path).path();
         QStringList missing;
@@ -387,9 +387,11 @@ bool CreateMenuGroup(const QString &group, const QString &targetDir, UninstallLo
     };
     const Item items[] = {
         {stem + QStringLiteral("-program") + DesktopSuffix, ProductName, {program}},
-        {stem + QStringLiteral("-help") + DesktopSuffix, ProductName + QStringLiteral(" Help"),
+        {stem + QStringLiteral("-help") + DesktopSuffix,
+         ProductName + QStringLiteral(" Help"),
          {QStringLiteral("xdg-open"), help}},
-        {stem + QStringLiteral("-uninstall") + DesktopSuffix, QStringLiteral("Remove ") + ProductName,
+        {stem + QStringLiteral("-uninstall") + DesktopSuffix,
+         QStringLiteral("Remove ") + ProductName,
          {setup, QStringLiteral("UNINSTALL")}},
     };
 
@@ -406,7 +408,7 @@ bool CreateMenuGroup(const QString &group, const QString &targetDir, UninstallLo
 
     log.Entries = entries;
     if (makeDirectory)
-        log.Directory = directoryFile;  // else an own one from before stays recorded
+        log.Directory = directoryFile; // else an own one from before stays recorded
     log.Menu = menuFile;
     for (const QString &f : madeFolders)
         if (!log.MenuDirs.contains(f))

@@ -25,7 +25,7 @@ struct ButtonInfo {
 };
 
 constexpr ButtonInfo Buttons[] = {
-    {mbOK, QMessageBox::Ok},     {mbYes, QMessageBox::Yes},     {mbNo, QMessageBox::No},
+    {mbOK, QMessageBox::Ok},        {mbYes, QMessageBox::Yes},     {mbNo, QMessageBox::No},
     {mbAll, QMessageBox::YesToAll}, {mbAbort, QMessageBox::Abort}, {mbRetry, QMessageBox::Retry},
 };
 
@@ -65,8 +65,7 @@ MsgResult MessageDlg(const QString &text, MsgKind kind, int buttons, int helpCon
     if (hook())
         return hook()(MessageRequest{text, kind, buttons, helpContext});
 
-    QMessageBox box(iconOf(kind), captionOf(kind), text, QMessageBox::NoButton,
-                    QApplication::activeWindow());
+    QMessageBox box(iconOf(kind), captionOf(kind), text, QMessageBox::NoButton, QApplication::activeWindow());
     for (const ButtonInfo &b : Buttons) {
         if (buttons & b.button) {
             QPushButton *pushed = box.addButton(b.standard);

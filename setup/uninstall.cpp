@@ -17,8 +17,7 @@ namespace setupvx {
 namespace {
 
 // Removes a menu file of this installation; a name of another one's stays.
-void removeMenuFile(const QString &installation, const QString &menuFolder, const QString &name,
-                    const QString &suffix)
+void removeMenuFile(const QString &installation, const QString &menuFolder, const QString &name, const QString &suffix)
 {
     if (IsOwnMenuFileName(name, installation, suffix))
         QFile::remove(menuFolder + QLatin1Char('/') + name);

@@ -17,8 +17,7 @@ const QString ProductKey = QStringLiteral("PRODUCT");
 void writeList(QString &text, const QString &key, const QStringList &values)
 {
     for (int i = 0; i < values.size(); ++i)
-        text += key + QString::number(i + 1) + QLatin1Char('=') + EscapeLogValue(values[i])
-            + QLatin1Char('\n');
+        text += key + QString::number(i + 1) + QLatin1Char('=') + EscapeLogValue(values[i]) + QLatin1Char('\n');
 }
 
 QStringList readList(const std::map<QString, QString> &keys, const QString &key)

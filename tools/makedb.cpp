@@ -52,7 +52,10 @@ int maxColumn(int row)
     return (PickerWidth - 24 - width) / step + 1;
 }
 
-bool isLabelSlot(int row, int col) { return col == 3 && (row == 8 || row == 10); }
+bool isLabelSlot(int row, int col)
+{
+    return col == 3 && (row == 8 || row == 10);
+}
 
 struct Element {
     int line = 0;
@@ -124,9 +127,8 @@ QList<Element> readElements(const QString &path, Errors &errors)
     if (!readLines(path, lines, errors))
         return result;
     const QString file = QFileInfo(path).fileName();
-    const QStringList wanted{MendelevDB::Number, MendelevDB::Element, MendelevDB::Mass,
-                             MendelevDB::Name,   MendelevDB::Name2,   MendelevDB::Row,
-                             MendelevDB::Col,    MendelevDB::Left};
+    const QStringList wanted{MendelevDB::Number, MendelevDB::Element, MendelevDB::Mass, MendelevDB::Name,
+                             MendelevDB::Name2,  MendelevDB::Row,     MendelevDB::Col,  MendelevDB::Left};
     QHash<QString, int> column;
     int headerLine = 0;
     QSet<QString> symbols;
@@ -277,8 +279,9 @@ QList<Compound> readCompounds(const QString &path, Errors &errors)
         }
         for (const TCompositionItem &item : c.composition)
             if (item.Elem != 0 && !IsBalanceElement(item.Elem))
-                errors.add(file, lineNo,
-                           QStringLiteral("\"%1\" holds element %2, outside 1..%3").arg(name).arg(item.Elem).arg(MaxElement));
+                errors.add(
+                    file, lineNo,
+                    QStringLiteral("\"%1\" holds element %2, outside 1..%3").arg(name).arg(item.Elem).arg(MaxElement));
         result << c;
     }
     if (result.isEmpty())
@@ -386,7 +389,6 @@ bool writeStamp(const QString &path, const QHash<QString, QByteArray> &made)
 }
 
 } // namespace
-
 
 int main(int argc, char **argv)
 {
