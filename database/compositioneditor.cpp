@@ -127,10 +127,7 @@ void TCompositionEditor::SetTabOrder(QWidget *first, std::initializer_list<QWidg
 
 void TCompositionEditor::ShowDatabaseError(const DatabaseError &error)
 {
-    QString text = error.message();
-    if (!text.endsWith(QLatin1Char('.')))
-        text += QLatin1Char('.');
-    MessageDlg(text, mtError, mbOK, HelpDatabase, this);
+    MessageDlg(WithFullStop(error.message()), mtError, mbOK, HelpDatabase, this);
 }
 
 void TCompositionEditor::Guarded(const std::function<void()> &handler)
