@@ -13,6 +13,7 @@
 #include "platform/messagebox.h"
 #include "platform/printer.h"
 #include "platform/printersetup.h"
+#include "previewfixture.h"
 #include "reportfixture.h"
 #include "reports/formpreview.h"
 #include "reports/massplusdlg.h"
@@ -89,17 +90,7 @@ private:
 
 void TestFormPreview::init()
 {
-    InitCommon();
-    m_fx = std::make_unique<ReportFixture>();
-    IniFileName = m_fx->file(QStringLiteral("vobrenix.ini"));
-    m_fx->setLines({{1, "2", "H2", "4"}, {2, "1", "O2", "32"}, {9, "2", "H2O", "36"}});
-    DishWeight = 0;
-    m_boxes.clear();
-    SetMessageBoxHook([this](const MessageRequest &r) {
-        m_boxes << r;
-        return int(mrOk);
-    });
-    SetPrinterToPdf(m_fx->file(QStringLiteral("out.pdf")));
+    m_fx = StartPreviewFixture(m_boxes);
     Printer().setPageOrientation(QPageLayout::Portrait);
 }
 

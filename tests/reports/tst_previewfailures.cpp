@@ -10,6 +10,7 @@
 #include "engine/settings.h"
 #include "platform/messagebox.h"
 #include "platform/printer.h"
+#include "previewfixture.h"
 #include "reportfixture.h"
 #include "reports/formpreview.h"
 #include "reports/massplusdlg.h"
@@ -51,18 +52,8 @@ private:
 
 void TestPreviewFailures::init()
 {
-    InitCommon();
+    m_fx = StartPreviewFixture(m_boxes);
     ResetSaveStatus();
-    m_fx = std::make_unique<ReportFixture>();
-    IniFileName = m_fx->file(QStringLiteral("vobrenix.ini"));
-    m_fx->setLines({{1, "2", "H2", "4"}, {2, "1", "O2", "32"}, {9, "2", "H2O", "36"}});
-    DishWeight = 0;
-    m_boxes.clear();
-    SetMessageBoxHook([this](const MessageRequest &r) {
-        m_boxes << r;
-        return int(mrOk);
-    });
-    SetPrinterToPdf(m_fx->file(QStringLiteral("out.pdf")));
 }
 
 void TestPreviewFailures::cleanup()
